@@ -1,0 +1,168 @@
+#include "toolbar.h"
+
+#include "action_list.h"
+#include "menu.h"
+#include "resize_watcher.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QToolButton>
+
+namespace kadromir::ui {
+namespace {
+QStyle::StandardPixmap StandardImage(ToolbarImage image) {
+    switch (image) {
+    case ToolbarImage::OpenFile:
+        return QStyle::SP_DialogOpenButton;
+    case ToolbarImage::Back:
+        return QStyle::SP_ArrowBack;
+    case ToolbarImage::Forward:
+        return QStyle::SP_ArrowForward;
+    }
+    return QStyle::SP_DialogOpenButton;
+}
+} // namespace
+
+Toolbar::Toolbar(QWidget& client) : ClientArea(client) {
+    Bar = new QWidget(&client);
+    // The strip has the platform's own look, not the border colour of the client.
+    Bar->setPalette(QApplication::palette(Bar));
+    Bar->setBackgroundRole(QPalette::Button);
+    Bar->setAutoFillBackground(true);
+    // A native toolbar's text is a little smaller than the menu's.
+    QFont font = Bar->font();
+    font.setPointSizeF(font.pointSizeF() - 1);
+    Bar->setFont(font);
+    FitToClient();
+    new ResizeWatcher(client, [this] { FitToClient(); });
+    Bar->show();
+}
+
+Toolbar::~Toolbar() = default;
+
+int Toolbar::AddButton(const std::string& text, ToolbarImage image) {
+    auto entry = std::make_unique<Entry>();
+    entry->Button = new QToolButton(Bar);
+    entry->Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    entry->Button->setAutoRaise(true);
+    entry->Button->setFocusPolicy(Qt::NoFocus);
+    entry->Button->setIconSize(QSize(16, 16));
+    entry->Button->setText(QString::fromStdString(text));
+    entry->Button->setIcon(Bar->style()->standardIcon(StandardImage(image)));
+    Entry* raw = entry.get();
+    QObject::connect(entry->Button, &QToolButton::clicked, entry->Button, [raw] {
+        if (raw->Click) {
+            raw->Click();
+        }
+    });
+    entry->Button->show();
+    Buttons.push_back(std::move(entry));
+    FitToClient();
+    return ButtonCount() - 1;
+}
+
+QToolButton* Toolbar::Button(int index) const {
+    return index >= 0 && index < ButtonCount() ? Buttons[static_cast<std::size_t>(index)]->Button : nullptr;
+}
+
+std::string Toolbar::ButtonText(int index) const {
+    const QToolButton* button = Button(index);
+    return button ? button->text().toStdString() : std::string();
+}
+
+void Toolbar::SetButtonText(int index, const std::string& text) {
+    if (QToolButton* button = Button(index)) {
+        button->setText(QString::fromStdString(text));
+        FitToClient();
+    }
+}
+
+std::string Toolbar::Tooltip(int index) const {
+    const QToolButton* button = Button(index);
+    return button ? button->toolTip().toStdString() : std::string();
+}
+
+void Toolbar::SetTooltip(int index, const std::string& text) {
+    if (QToolButton* button = Button(index)) {
+        button->setToolTip(QString::fromStdString(text));
+    }
+}
+
+bool Toolbar::IsEnabled(int index) const {
+    const QToolButton* button = Button(index);
+    return button != nullptr && button->isEnabled();
+}
+
+void Toolbar::SetEnabled(int index, bool enabled) {
+    if (QToolButton* button = Button(index)) {
+        button->setEnabled(enabled);
+    }
+}
+
+void Toolbar::SetOnClick(int index, std::function<void()> click) {
+    if (Button(index) != nullptr) {
+        Buttons[static_cast<std::size_t>(index)]->Click = std::move(click);
+    }
+}
+
+void Toolbar::Click(int index) {
+    if (QToolButton* button = Button(index)) {
+        button->click(); // does nothing while disabled
+    }
+}
+
+void Toolbar::SetContextMenu(Menu& menu) {
+    Bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Bar, &QWidget::customContextMenuRequested, Bar,
+                     [this, &menu](const QPoint& at) { menu.ShowPopup(Bar->mapToGlobal(at)); });
+}
+
+void Toolbar::FitToClient() {
+    constexpr int Margin = 2;
+    int left = Margin;
+    int height = 0;
+    for (const auto& entry : Buttons) {
+        QToolButton* button = entry->Button;
+        if (button->isHidden()) {
+            continue;
+        }
+        // Compact buttons, as a native toolbar's: the image, the text and a few
+        // pixels around them, so three buttons fit the window's first width.
+        const int compact = button->iconSize().width() + button->fontMetrics().horizontalAdvance(button->text()) + 12;
+        const QSize size(std::min(compact, button->sizeHint().width()), button->sizeHint().height());
+        button->setGeometry(left, Margin, size.width(), size.height());
+        left += size.width();
+        height = std::max(height, size.height());
+    }
+    Bar->setGeometry(0, 0, ClientArea.width(), height + 2 * Margin);
+}
+
+void Toolbar::BindClick(const ActionLink& link, std::function<void()> click) {
+    SetOnClick(link.Key, std::move(click));
+}
+
+void Toolbar::Update(const ActionLink& link, const Action& action) {
+    QToolButton* button = Button(link.Key);
+    if (button == nullptr) {
+        return;
+    }
+    // A button without text keeps none.
+    const QString caption = QString::fromStdString(action.Caption());
+    if (!button->text().isEmpty() && button->text() != caption) {
+        SetButtonText(link.Key, action.Caption());
+    }
+    SetTooltip(link.Key, action.Hint());
+    if (button->isEnabled() != action.Enabled()) {
+        button->setEnabled(action.Enabled());
+    }
+    if (button->isHidden() == action.Visible()) {
+        button->setHidden(!action.Visible());
+        FitToClient();
+    }
+    if (button->isChecked() != action.Checked()) {
+        button->setCheckable(action.Checked());
+        button->setChecked(action.Checked());
+    }
+}
+
+} // namespace kadromir::ui
