@@ -275,28 +275,15 @@ void FolderOverview::RequestTiles(bool renewInView) {
     if (IsShown && Count() > 0) {
         const int first = Grid.FirstVisible(Scroll);
         const int end = Grid.EndVisible(Scroll, Count());
-        // Those in view, then the rows after and before them in turn, while half the
-        // budget lasts: the other half keeps what was seen last.
+        // Half the budget for those around the view: the other half keeps what was seen
+        // last.
         const auto room = static_cast<int>(std::min<std::size_t>(
             Kept.Budget() / 2 / TileBytesAt(Grid.Side()), static_cast<std::size_t>(Count())));
-        const auto want = [&](int index, bool renew = false) {
+        for (const int index : TileRequestOrder(Grid, Scroll, Count(), room)) {
             const std::string name = NameOf(static_cast<std::size_t>(index));
+            const bool renew = renewInView && index >= first && index < end;
             if (renew || !Kept.Find(name)) {
                 jobs.push_back({index, Directory + name});
-            }
-        };
-        for (int i = first; i < end; ++i) {
-            want(i, renewInView);
-        }
-        int after = end, before = first - 1;
-        for (int taken = end - first; taken < room && (after < Count() || before >= 0);) {
-            if (after < Count()) {
-                want(after++);
-                ++taken;
-            }
-            if (before >= 0 && taken < room) {
-                want(before--);
-                ++taken;
             }
         }
     }

@@ -274,6 +274,7 @@ void ViewerWindow::RefreshTick() {
 
 void ViewerWindow::ReloadFromSettings() {
     LoadSettings(UserSettings, ConfigPath, *this);
+    FolderView->SetScale(TileScaleOf(UserSettings.OverviewTileSide));
 }
 
 void ViewerWindow::ShowAbout() {

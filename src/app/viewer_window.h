@@ -108,7 +108,8 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     // The "Настройки" command: the settings dialog, modal.
     void OpenSettings();
     // "Обновить из сохранённых настроек": the settings read again, which places the
-    // window as start-up does; the timers stay as they are.
+    // window as start-up does and gives the overview its stored scale; the timers stay
+    // as they are.
     void ReloadFromSettings();
     // "О программе": a message box titled with the window's caption.
     void ShowAbout();

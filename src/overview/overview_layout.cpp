@@ -89,6 +89,28 @@ int OverviewLayout::ScrollToShow(int index, int scroll, int count) const {
     return std::clamp(shown, 0, MaxScroll(count));
 }
 
+std::vector<int> TileRequestOrder(const OverviewLayout& layout, int scroll, int count, int room) {
+    std::vector<int> order;
+    if (count <= 0) {
+        return order;
+    }
+    const int first = layout.FirstVisible(scroll);
+    const int end = layout.EndVisible(scroll, count);
+    for (int i = first; i < end; ++i) {
+        order.push_back(i);
+    }
+    int after = end, before = first - 1;
+    while (static_cast<int>(order.size()) < room && (after < count || before >= 0)) {
+        if (after < count) {
+            order.push_back(after++);
+        }
+        if (before >= 0 && static_cast<int>(order.size()) < room) {
+            order.push_back(before--);
+        }
+    }
+    return order;
+}
+
 int MovedSelection(int current, int count, const OverviewLayout& layout, SelectionMove move) {
     if (count <= 0) {
         return current;

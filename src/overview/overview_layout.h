@@ -4,6 +4,7 @@
 // scale on its border colour with its name under it, scrolled by rows of pixels.
 
 #include <optional>
+#include <vector>
 
 namespace kadromir {
 
@@ -59,6 +60,11 @@ class OverviewLayout {
     int ViewWidth, ViewHeight;
     int ColumnCount;
 };
+
+// The tiles to decode at `scroll`, in the order they are wanted: every one in view first,
+// then the rows after and before them in turn, one tile of each side at a time, until
+// `room` tiles are named in all (those in view are named whatever the room).
+std::vector<int> TileRequestOrder(const OverviewLayout& layout, int scroll, int count, int room);
 
 // The keys that move the selection.
 enum class SelectionMove { Left, Right, Up, Down, Home, End, PageUp, PageDown };

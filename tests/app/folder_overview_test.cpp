@@ -6,6 +6,7 @@
 #include "base/code_pages.h"
 #include "overview/tile.h"
 #include "picture_encoder.h"
+#include "settings/settings_file.h"
 #include "support/temp_dir.h"
 #include "ui/action_list.h"
 #include "ui/form.h"
@@ -36,17 +37,37 @@ StartupContext Context(const std::string& config, const std::string& picture) {
 }
 
 // A picture of its own: stripes whose colours and border depend on `seed`.
+struct Stripes {
+    explicit Stripes(int seed) : Indices(256 * 256) {
+        for (std::size_t i = 0; i < Indices.size(); ++i) {
+            Indices[i] =
+                static_cast<std::uint8_t>((i / 256 / (4 + seed) + i % 256 / 16 + seed) % 16);
+        }
+        for (int c = 0; c < 16; ++c) {
+            Palette[static_cast<std::size_t>(c)] =
+                static_cast<ColourCode>((c * 37 + seed * 11) & 0xFF);
+        }
+        Palette[0] = static_cast<ColourCode>(seed * 5); // the border
+    }
+    std::vector<std::uint8_t> Spr() const {
+        return encoder::EncodeSpr(Palette,
+                                  encoder::PlanesFromIndices(Indices, PlaneOrder::Mirrored));
+    }
+    // Pixel (x, y) of the picture at 128 a side: the middle of the 2 x 2 block it stands
+    // for, (2x + 1, 2y + 1), as the converter's thumbnails sample.
+    QRgb HalfSizePixel(int x, int y) const {
+        const std::size_t at = static_cast<std::size_t>((2 * y + 1) * 256 + 2 * x + 1);
+        return ColourCodeTable::BackgroundForm[Palette[Indices[at]]];
+    }
+    // The colour the viewer fills the window with around the picture.
+    QRgb Border() const { return ColourCodeTable::BackgroundForm[Palette[0]]; }
+
+    std::vector<std::uint8_t> Indices;
+    std::array<ColourCode, 16> Palette{};
+};
+
 std::vector<std::uint8_t> Picture(int seed) {
-    std::vector<std::uint8_t> indices(256 * 256);
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        indices[i] = static_cast<std::uint8_t>((i / 256 / (4 + seed) + i % 256 / 16 + seed) % 16);
-    }
-    std::array<ColourCode, 16> palette{};
-    for (int c = 0; c < 16; ++c) {
-        palette[static_cast<std::size_t>(c)] = static_cast<ColourCode>((c * 37 + seed * 11) & 0xFF);
-    }
-    palette[0] = static_cast<ColourCode>(seed * 5);
-    return encoder::EncodeSpr(palette, encoder::PlanesFromIndices(indices, PlaneOrder::Straight));
+    return Stripes(seed).Spr();
 }
 
 // What a paint draws, in order.
@@ -170,6 +191,7 @@ class FolderOverviewTest : public QObject {
         QTest::newRow("Left at the first stays") << QList<int>{Qt::Key_Left, Qt::Key_Left} << 0;
         QTest::newRow("Down a row") << QList<int>{Qt::Key_Down} << 5;
         QTest::newRow("Up from the first row stays") << QList<int>{Qt::Key_Up} << 1;
+        QTest::newRow("Up to the first") << QList<int>{Qt::Key_Left, Qt::Key_Down, Qt::Key_Up} << 0;
         QTest::newRow("End") << QList<int>{Qt::Key_End} << 29;
         QTest::newRow("End, Right stays") << QList<int>{Qt::Key_End, Qt::Key_Right} << 29;
         QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
@@ -205,6 +227,18 @@ class FolderOverviewTest : public QObject {
         QCOMPARE(Viewer->Navigation().CurrentEntry(), std::optional<std::size_t>(selected));
     }
 
+    // The keypad's Enter does what Enter does: the overview, then the selected picture.
+    void TheKeypadsEnter() {
+        WriteNumbered(3);
+        Open("p00.spr");
+        QTest::keyClick(&Window(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(Viewer->OverviewShown());
+        Key(Qt::Key_Right);
+        QTest::keyClick(&Window(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!Viewer->OverviewShown());
+        QCOMPARE(Viewer->Navigation().CurrentFile(), Dir->Path() + "p01.spr");
+    }
+
     // A tile is the decoder's picture at the tile's size on its own border colour, its
     // name under it; a refused file's tile says why; a tile not decoded yet is a frame.
     void TilesHoldTheDecodersPicturesBordersAndNames() {
@@ -213,6 +247,7 @@ class FolderOverviewTest : public QObject {
         Dir->Write("c.rmb", std::vector<std::uint8_t>(100, 0x11));
         Dir->Write("Д.spr", Picture(3));
         Open("a.spr");
+        QCOMPARE(QRgb(Viewer->Ui().Form->BackgroundColour()), Stripes(1).Border());
         Key(Qt::Key_Return);
         // Before any tile has come, each is an empty frame with its name.
         {
@@ -235,38 +270,42 @@ class FolderOverviewTest : public QObject {
         }
         QCOMPARE(captions,
                  (std::vector<std::string>{"a.spr", "b.spr", refused.Refusal, "c.rmb", "Д.spr"}));
-        // The pixels on screen.
-        QTest::qWait(50); // the paint the last tile asked for
-        const QImage shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const OverviewLayout& layout = Viewer->Overview().Layout();
-        const char* names[] = {"a.spr", "b.spr", "c.rmb", "Д.spr"};
-        for (int i = 0; i < 4; ++i) {
-            const Tile tile = DecodeTile(Dir->Path() + names[i], 128);
-            const CellBounds picture = layout.Picture(i, 0);
-            const CellBounds cell = layout.Cell(i, 0);
-            const QRgb border = shown.pixel(cell.Left + 2, cell.Top + 2);
-            if (tile.Refused) {
-                QCOMPARE(border, QRgb(OverviewColour::Refused));
-                continue;
-            }
-            QCOMPARE(border, QRgb(0xFF000000u | tile.Border));
+        // The pixels on screen, each the picture's own pixel that the converter's sampling
+        // takes, on the border colour the viewer fills its window with; the refused
+        // file's tile is plain.
+        const auto wrongPixels = [this] {
+            const QImage shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const OverviewLayout& layout = Viewer->Overview().Layout();
             int wrong = 0;
-            for (int y = 0; y < 128; ++y) {
-                for (int x = 0; x < 128; ++x) {
-                    const std::uint32_t want =
-                        0xFF000000u |
-                        tile.Palette[tile.Indices[static_cast<std::size_t>(y * 128 + x)]];
-                    wrong += shown.pixel(picture.Left + x, picture.Top + y) != want;
+            const std::pair<int, int> seeds[] = {{0, 1}, {1, 2}, {3, 3}}; // tile, picture
+            for (const auto& [i, seed] : seeds) {
+                const Stripes stripes(seed);
+                const CellBounds picture = layout.Picture(i, 0);
+                const CellBounds cell = layout.Cell(i, 0);
+                wrong += shown.pixel(cell.Left + 2, cell.Top + 2) != stripes.Border();
+                wrong +=
+                    shown.pixel(cell.Left + cell.Width - 3, picture.Top + 64) != stripes.Border();
+                for (int y = 0; y < 128; ++y) {
+                    for (int x = 0; x < 128; ++x) {
+                        wrong += shown.pixel(picture.Left + x, picture.Top + y) !=
+                                 stripes.HalfSizePixel(x, y);
+                    }
                 }
             }
-            QCOMPARE(wrong, 0);
-        }
+            const CellBounds refused = layout.Cell(2, 0);
+            wrong +=
+                shown.pixel(refused.Left + 2, refused.Top + 2) != QRgb(OverviewColour::Refused);
+            return wrong;
+        };
+        QTRY_COMPARE(wrongPixels(), 0);
     }
 
     // Letters type a name: the commands on single letters give way while the overview
-    // is up. + and - change the scale, which the settings keep.
-    void TypeAheadAndTheScale() {
-        for (const char* name : {"apple.spr", "cat.spr", "cow.spr", "ram.spr"}) {
+    // is up. A space is part of a name; the pause that starts a new name is counted from
+    // the last letter, so a long name typed steadily goes on to its end.
+    void TypeAhead() {
+        for (const char* name : {"apple.spr", "cat.spr", "cow.spr", "my pic.spr", "myp.spr",
+                                 "mystery.spr", "ram.spr"}) {
             Dir->Write(name, Picture(1));
         }
         Open("apple.spr");
@@ -275,31 +314,70 @@ class FolderOverviewTest : public QObject {
         QTRY_COMPARE(Viewer->Ui().Form->OuterLeft(), 10);
         Key(Qt::Key_Return);
         QTest::keyClicks(&Window(), "c");
-        QCOMPARE(Title(), QString("Кадромир : 2/4  cat.spr"));
+        QCOMPARE(Title(), QString("Кадромир : 2/7  cat.spr"));
         QTest::keyClicks(&Window(), "c");
-        QCOMPARE(Title(), QString("Кадромир : 3/4  cow.spr"));
+        QCOMPARE(Title(), QString("Кадромир : 3/7  cow.spr"));
         QTest::qWait(static_cast<int>(TypeAhead::PauseMs) + 100);
         QTest::keyClicks(&Window(), "ra");
-        QCOMPARE(Title(), QString("Кадромир : 4/4  ram.spr"));
+        QCOMPARE(Title(), QString("Кадромир : 7/7  ram.spr"));
         QCOMPARE(Viewer->Ui().Form->OuterLeft(), 10); // C did not centre it
         QTest::qWait(static_cast<int>(TypeAhead::PauseMs) + 100);
-        QTest::keyClicks(&Window(), "-");
-        QCOMPARE(Viewer->Overview().Scale(), TileScale::Quarter);
-        std::ifstream in(test_support::NativePath(Dir->Path() + "Кадромир.кфг"));
-        const std::string saved{std::istreambuf_iterator<char>(in), {}};
-        QVERIFY(saved.find("Масштаб обзора=64") != std::string::npos);
-        QTest::keyClicks(&Window(), "-");
-        QCOMPARE(Viewer->Overview().Scale(), TileScale::Quarter);
+        QTest::keyClicks(&Window(), "my p");
+        QCOMPARE(Title(), QString("Кадромир : 4/7  my pic.spr"));
+        // Letters 3/4 of a pause apart, on the overview's own clock.
+        std::int64_t now = std::int64_t{1} << 50;
+        for (const char* letter : {"m", "y", "s", "t", "e"}) {
+            now += TypeAhead::PauseMs * 3 / 4;
+            Viewer->Overview().Typed(letter, now);
+        }
+        QCOMPARE(Title(), QString("Кадромир : 6/7  mystery.spr"));
+    }
+
+    // + and - choose the scale; the file keeps it for the next start and for "Обновить из
+    // сохранённых настроек".
+    void TheScaleIsKeptInTheSettings_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("64") << "-" << 64 << "+";
+        QTest::newRow("128") << "-+" << 128 << "+";
+        QTest::newRow("256") << "++" << 256 << "-";
+    }
+    void TheScaleIsKeptInTheSettings() {
+        QFETCH(QString, typed);
+        QFETCH(int, side);
+        QFETCH(QString, other);
+        for (const char* name : {"a.spr", "b.spr"}) {
+            Dir->Write(name, Picture(1));
+        }
+        const std::string config = Dir->Path() + "Кадромир.кфг";
+        const auto stored = [&config] {
+            std::ifstream in(test_support::NativePath(config));
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            const std::string key = std::string(OverviewScaleKey) + "=";
+            const auto at = text.find(key);
+            return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+        };
+        Open("a.spr");
+        Key(Qt::Key_Return);
+        QTest::keyClicks(&Window(), typed);
+        QCOMPARE(static_cast<int>(Viewer->Overview().Scale()), side);
+        QCOMPARE(stored(), side);
         Key(Qt::Key_Escape);
         delete &Window();
         // The next start takes the scale from the file.
-        Open("cat.spr");
-        QCOMPARE(Viewer->Overview().Scale(), TileScale::Quarter);
+        Open("b.spr");
+        QCOMPARE(static_cast<int>(Viewer->Overview().Scale()), side);
         Key(Qt::Key_Return);
-        QTest::keyClicks(&Window(), "+");
-        QTest::keyClicks(&Window(), "+");
-        QCOMPARE(Viewer->Overview().Scale(), TileScale::Full);
-        QCOMPARE(Viewer->Options().OverviewTileSide, 256);
+        QCOMPARE(Viewer->Overview().Layout().Side(), side);
+        // Another scale chosen, then the file's read again.
+        QTest::keyClicks(&Window(), other);
+        QVERIFY(static_cast<int>(Viewer->Overview().Scale()) != side);
+        Key(Qt::Key_Escape);
+        SaveOverviewScale(side, config);
+        Key(Qt::Key_R);
+        QCOMPARE(Viewer->Options().OverviewTileSide, side);
+        QCOMPARE(static_cast<int>(Viewer->Overview().Scale()), side);
     }
 
     // A click selects, a double click opens, the wheel scrolls.

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,8 +52,15 @@ TEST(OverviewLayout, CellsColumnsAndScrolling) {
     EXPECT_EQ(OverviewLayout(TileScale::Full, 100, 100).Columns(), 1);
     EXPECT_EQ(LargerScale(TileScale::Full), TileScale::Full);
     EXPECT_EQ(SmallerScale(TileScale::Half), TileScale::Quarter);
-    EXPECT_EQ(TileScaleOf(64), TileScale::Quarter);
-    EXPECT_EQ(TileScaleOf(-5), TileScale::Half);
+    // The stored number names the scale; anything else is the middle one.
+    const std::pair<int, TileScale> stored[] = {
+        {64, TileScale::Quarter}, {128, TileScale::Half}, {256, TileScale::Full},
+        {0, TileScale::Half},     {-5, TileScale::Half},  {512, TileScale::Half},
+        {255, TileScale::Half},
+    };
+    for (const auto& [side, scale] : stored) {
+        EXPECT_EQ(TileScaleOf(side), scale) << side;
+    }
 }
 
 TEST(OverviewLayout, SelectionMoves) {
@@ -66,6 +74,7 @@ TEST(OverviewLayout, SelectionMoves) {
         {0, 20, SelectionMove::Left, 0},        {0, 20, SelectionMove::Right, 1},
         {19, 20, SelectionMove::Right, 19},     {8, 20, SelectionMove::Left, 7},
         {3, 20, SelectionMove::Up, 3},          {11, 20, SelectionMove::Up, 3},
+        {8, 20, SelectionMove::Up, 0},          {15, 20, SelectionMove::Up, 7},
         {3, 20, SelectionMove::Down, 11},       {14, 20, SelectionMove::Down, 19},
         {17, 20, SelectionMove::Down, 17},      {5, 20, SelectionMove::Home, 0},
         {5, 20, SelectionMove::End, 19},        {5, 100, SelectionMove::PageDown, 45},
@@ -75,6 +84,36 @@ TEST(OverviewLayout, SelectionMoves) {
     for (const Case& c : cases) {
         EXPECT_EQ(MovedSelection(c.From, c.Count, layout, c.Move), c.To)
             << c.From << " of " << c.Count << ", move " << static_cast<int>(c.Move);
+    }
+}
+
+// A view of two columns of 64-pixel cells (80 x 100, 8 apart), rows 108 pixels apart.
+TEST(OverviewLayout, TilesInViewAreAskedForFirst) {
+    const OverviewLayout layout(TileScale::Quarter, 184, 200);
+    ASSERT_EQ(layout.Columns(), 2);
+    struct Case {
+        const char* What;
+        int Scroll, Count, Room;
+        std::vector<int> Order;
+    };
+    const Case cases[] = {
+        {"at the top: the view, then the rows after", 0, 30, 8, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"scrolled: the view, then after and before in turn",
+         3 * 108,
+         30,
+         11,
+         {4, 5, 6, 7, 8, 9, 10, 3, 11, 2, 12}},
+        {"at the end (15 rows less the view): before only",
+         8 + 15 * 108 - 200,
+         30,
+         10,
+         {26, 27, 28, 29, 25, 24, 23, 22, 21, 20}},
+        {"the view whatever the room", 3 * 108, 30, 2, {4, 5, 6, 7, 8, 9}},
+        {"no more than there are", 0, 7, 100, {0, 1, 2, 3, 4, 5, 6}},
+        {"none", 0, 0, 10, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TileRequestOrder(layout, c.Scroll, c.Count, c.Room), c.Order) << c.What;
     }
 }
 
@@ -102,12 +141,43 @@ TEST(TypeAhead, FirstLettersFindTheName) {
     EXPECT_EQ(typing.Type("a", 0, 0, 0, nameOf), std::nullopt);
 }
 
+// The pause is counted from the last letter, not the first: a long name typed steadily
+// goes on to its end. A space is a letter of a name like any other.
+TEST(TypeAhead, ALongNameAndSpaces) {
+    const std::vector<std::string> names{"my pic.spr", "myp.spr", "mystery.rmb", "mystic.spr"};
+    const auto nameOf = [&names](int i) { return names[static_cast<std::size_t>(i)]; };
+    const int count = static_cast<int>(names.size());
+    TypeAhead typing;
+    int at = 0;
+    std::int64_t now = 0;
+    for (const char* letter : {"m", "y", "s", "t", "i"}) {
+        now += TypeAhead::PauseMs * 3 / 4;
+        const auto found = typing.Type(letter, now, at, count, nameOf);
+        ASSERT_TRUE(found) << typing.Typed();
+        at = *found;
+    }
+    EXPECT_EQ(typing.Typed(), "mysti");
+    EXPECT_EQ(at, 3);
+    EXPECT_TRUE(typing.Typing(now + TypeAhead::PauseMs));
+    EXPECT_FALSE(typing.Typing(now + TypeAhead::PauseMs + 1));
+
+    typing.Reset();
+    at = 3;
+    for (const char* letter : {"m", "y", " ", "p"}) {
+        at = typing.Type(letter, 0, at, count, nameOf).value_or(-1);
+    }
+    EXPECT_EQ(typing.Typed(), "my p");
+    EXPECT_EQ(at, 0) << "\"my p\", not \"myp\"";
+}
+
 class Pictures {
   public:
     Pictures() {
+        // Entry 0, the border, is code 0x29; entry 9 (the code's low four bits) is
+        // another colour, so a border taken from the wrong entry shows.
         std::array<ColourCode, 16> palette{};
         for (int i = 0; i < 16; ++i) {
-            palette[static_cast<std::size_t>(i)] = static_cast<ColourCode>(i * 17);
+            palette[static_cast<std::size_t>(i)] = static_cast<ColourCode>(i * 17 + 0x29);
         }
         PlaneBuffer planes{};
         for (std::size_t i = 0; i < planes.size(); ++i) {
@@ -129,7 +199,8 @@ TEST(Tile, PixelsAsTheConverterSamplesThemAndRefusals) {
         EXPECT_FALSE(tile.Refused);
         EXPECT_EQ(tile.Side, side);
         EXPECT_EQ(tile.Indices, PictureIndices(state.Bitmap, side)) << side;
-        EXPECT_EQ(tile.Border, ColourCodeTable::PaletteForm[state.BorderColour]);
+        // Code 0x29: red level 1, green level 5, no blue.
+        EXPECT_EQ(tile.Border, 0x32BF00u);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(tile.Palette[static_cast<std::size_t>(i)], state.Bitmap.PaletteEntry(i));
         }
@@ -205,6 +276,31 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
         }
         EXPECT_LE(first, 2u);
     } // the decoder goes with nothing left to wait for
+}
+
+// A worker takes the jobs in the order they were asked for: the tiles in view, asked for
+// first, come first.
+TEST(TileDecoder, TakesTheJobsInTheirOrder) {
+    const Pictures pictures;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> order;
+    std::vector<TileDecoder::Job> jobs;
+    for (int i = 0; i < 40; ++i) {
+        jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good});
+    }
+    TileDecoder decoder(1, [&](std::uint64_t, int index, std::shared_ptr<const Tile>) {
+        const std::lock_guard<std::mutex> guard(lock);
+        order.push_back(index);
+        changed.notify_all();
+    });
+    decoder.Request(1, jobs, 64);
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(
+        changed.wait_for(guard, std::chrono::seconds(20), [&] { return order.size() == 40; }));
+    std::vector<int> asked(40);
+    std::iota(asked.begin(), asked.end(), 0);
+    EXPECT_EQ(order, asked);
 }
 
 TEST(TileCache, KeepsWithinItsBudgetTheTilesUsedLast) {

@@ -342,6 +342,11 @@ class WindowLayerTest : public QObject {
         const KeyEvent event = KeyEventOf(keypadLeft);
         QCOMPARE(event.Key, Key::Left);
         QCOMPARE(event.Modifiers, unsigned{ShiftHeld | ControlHeld | OnKeypad});
+        // The keypad's Enter is Enter, marked as the keypad's (as on Windows).
+        const KeyEvent keypadEnter =
+            KeyEventOf(QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier));
+        QCOMPARE(keypadEnter.Key, Key::Enter);
+        QCOMPARE(keypadEnter.Modifiers, unsigned{OnKeypad});
         QCOMPARE(KeySequenceOf(ShortcutOf(Key::Of('S'), Shortcut::Control)),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(ShortcutDisplayText(ShortcutOf(Key::Of('S'), Shortcut::Control)),

@@ -3,7 +3,8 @@
 # and read back from the X server (and, for the drawing area's place, from the Windows
 # side with window_probe): the title; the picture's pixels on a screenshot against the
 # converter's PNG; steps and the wrap-around; 1, 2 and C; the folder overview (its tiles
-# against the converter's thumbnails, a move, an open); the settings file beside the
+# against the converter's thumbnails, a move, type-ahead, the keypad's Enter, a double
+# click); the settings file beside the
 # program in Windows-1251 after the close; a restart at the stored place. All of it
 # under a Western (1252) and a Russian (1251) ANSI code page, from a folder whose name
 # is Cyrillic.
@@ -200,13 +201,34 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     xdotool key Return
     overview_gone() { ! overview_shown; }
     check "Enter opens the selected picture in place of the overview" wait_until 5 overview_gone
-    xdotool key BackSpace
-    check "back to rings.spr" wait_for_title 'Кадромир : 4/5  rings.spr'
+    # The keypad's Enter does what Enter does; letters typed there select by name
+    # (characters, not keys); a real double click on a tile opens it (the window must
+    # take double clicks for that).
+    xdotool key KP_Enter
+    check "the keypad's Enter: the overview" wait_until 5 overview_shown
+    xdotool type ch
+    check "typed letters select a name" wait_for_title 'Кадромир : 2/5  checker.spr'
+    xdotool key KP_Enter
+    check "the keypad's Enter opens the selected picture" wait_until 5 overview_gone
+    xdotool key KP_Enter Home
+    check "the overview again, Home" wait_for_title 'Кадромир : 1/5  bands.rmb'
+    # The middle of the tile of rings.spr, the fourth.
+    read -r area_left area_top area_width _ <<<"$(drawing_area)"
+    columns=$(((area_width - 8) / 152))
+    xdotool mousemove "$((area_left + 8 + (3 % columns) * 152 + 72))" \
+        "$((area_top + 8 + (3 / columns) * 172 + 82))" click --repeat 2 --delay 80 1
+    check "a double click on a tile opens its picture" wait_until 5 overview_gone
+    check "rings.spr" wait_for_title 'Кадромир : 4/5  rings.spr'
 
     # The copy: the clipboard holds the converter's PNG, and a bitmap of the same pixels.
-    xdotool key ctrl+c
+    # C's command takes C alone: Shift+C and Ctrl+C leave the window where it is.
+    xdotool windowmove --sync "$window" 120 90
+    wait_for_settled "$window"
+    before="$(client_geometry "$window")"
+    xdotool key shift+c ctrl+c
     check "Ctrl+C: the PNG and the bitmap on the clipboard" wait_until 5 \
         on_windows "$probe" --clipboard "$(winepath -w "$place/clip.png")" "$(winepath -w "$place/clip.dib")"
+    check "Shift+C and Ctrl+C do not centre the window" test "$(client_geometry "$window")" = "$before"
     check "the clipboard's PNG is the converter's" cmp -s "$place/clip.png" "$place/rings.png"
     dib_to_bmp "$place/clip.dib" "$place/clip.bmp"
     check "its bitmap has the picture's pixels" \
