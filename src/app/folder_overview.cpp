@@ -5,6 +5,7 @@
 #include "ui/paint_box.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kadromir {
 namespace {
@@ -56,6 +57,20 @@ std::string FolderOverview::NameOf(std::size_t index) const {
     return std::string(Entries[index].Name);
 }
 
+int FolderOverview::DevicePixelSide() const {
+    return std::max(1, static_cast<int>(std::lround(Grid.Side() * Area.PixelRatio())));
+}
+
+void FolderOverview::KeepDeviceSide() {
+    const int side = DevicePixelSide();
+    if (side != DecodedSide) {
+        // Tiles of another side are of no more use: their room goes to the new ones.
+        Kept.Clear();
+        ++Generation;
+        DecodedSide = side;
+    }
+}
+
 std::optional<std::size_t> FolderOverview::Selected() const {
     if (Entries.empty()) {
         return std::nullopt;
@@ -95,6 +110,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
     IsShown = true;
     Typing.Reset();
     Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
+    KeepDeviceSide();
     Selection = current && *current < Entries.size() ? static_cast<int>(*current) : 0;
     Changed();
 }
@@ -102,7 +118,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
 void FolderOverview::Hide() {
     IsShown = false;
     if (Decoder) {
-        Decoder->Request(Generation, {}, Grid.Side());
+        Decoder->Request(Generation, {}, DecodedSide);
     }
 }
 
@@ -167,10 +183,8 @@ void FolderOverview::SetScale(TileScale scale) {
         return;
     }
     CurrentScale = scale;
-    // Tiles of another side are of no more use: their room goes to the new ones.
-    Kept.Clear();
-    ++Generation;
     Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
+    KeepDeviceSide();
     Changed();
 }
 
@@ -179,6 +193,7 @@ void FolderOverview::Resized() {
         return;
     }
     Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
+    KeepDeviceSide();
     Scroll = std::min(Scroll, Grid.MaxScroll(Count()));
     Changed();
 }
@@ -278,7 +293,7 @@ void FolderOverview::RequestTiles(bool renewInView) {
         // Half the budget for those around the view: the other half keeps what was seen
         // last.
         const auto room = static_cast<int>(std::min<std::size_t>(
-            Kept.Budget() / 2 / TileBytesAt(Grid.Side()), static_cast<std::size_t>(Count())));
+            Kept.Budget() / 2 / TileBytesAt(DecodedSide), static_cast<std::size_t>(Count())));
         for (const int index : TileRequestOrder(Grid, Scroll, Count(), room)) {
             const std::string name = NameOf(static_cast<std::size_t>(index));
             const bool renew = renewInView && index >= first && index < end;
@@ -287,7 +302,7 @@ void FolderOverview::RequestTiles(bool renewInView) {
             }
         }
     }
-    Decoder->Request(Generation, std::move(jobs), Grid.Side());
+    Decoder->Request(Generation, std::move(jobs), DecodedSide);
 }
 
 void FolderOverview::Delivered(std::uint64_t generation, int index,

@@ -119,6 +119,11 @@ class FolderOverview {
     void RequestTiles(bool renewInView = false);
     void Delivered(std::uint64_t generation, int index, std::shared_ptr<const DrawnTile> tile);
     std::string NameOf(std::size_t index) const;
+    // The tiles' side in the display's device pixels: decoded at that size, each of the
+    // picture's samples is one pixel of the screen at any scale.
+    int DevicePixelSide() const;
+    // Tiles of another device side are dropped (the scale or the display changed).
+    void KeepDeviceSide();
     int Count() const { return static_cast<int>(Entries.size()); }
 
     ui::PaintBox& Area;
@@ -133,6 +138,7 @@ class FolderOverview {
     int Scroll = 0;
     TypeAhead Typing;
     TileCache<DrawnTile> Kept;
+    int DecodedSide = 0;
     // Tiles of an older list or scale are dropped when they come.
     std::uint64_t Generation = 1;
     bool PaintPosted = false;

@@ -108,6 +108,17 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
     // Every change the user makes, not only typed keys (a paste, a middle click, the
     // context menu, a drop), is held to the bounds as a key release would be.
     RefreshField->OnEdited = [this] { Later.Here().Post([this] { ValidateRefreshField(); }); };
+    // Each field shows its largest number whole beside its arrows, in any font at any
+    // scale: where its place is too narrow it grows to the left, its right edge kept.
+    const auto fitWidth = [](ui::EditField& field, const SpinEdit& arrows, int maximum) {
+        const ui::Rect bounds = field.Bounds();
+        const int width = field.WidthFor(std::to_string(maximum)) + arrows.Bounds().Width;
+        if (width > bounds.Width) {
+            field.SetBounds({bounds.Left + bounds.Width - width, bounds.Top, width, bounds.Height});
+        }
+    };
+    fitWidth(*RefreshField, *RefreshSpin, MaxRefreshIntervalInDialog);
+    fitWidth(*SlideField, *SlideSpin, MaxSlideInterval);
     RefreshSpin->SetBuddy(RefreshField);
     SlideSpin->SetBuddy(SlideField);
 

@@ -115,6 +115,8 @@ class EditField : public Control {
     std::string Text() const;
     // Sets the text as the program does: OnEdited does not run.
     void SetText(const std::string& text);
+    // The width the field needs to show `text` whole in its font, its frame included.
+    int WidthFor(const std::string& text) const;
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
     // Only digits can be typed, pasted or dropped in.

@@ -39,9 +39,12 @@ class PaintBox {
     PaintBox(const PaintBox&) = delete;
     PaintBox& operator=(const PaintBox&) = delete;
 
-    // Bounds within the client area.
+    // Bounds within the client area, in logical pixels (96 to the inch at 100 %).
     Rect Bounds() const;
     void SetBounds(const Rect& bounds);
+    // The display's device pixels to a logical pixel where the box is: 1 at 100 %, 1.5
+    // at 150 %.
+    double PixelRatio() const;
     // Paints at once, before returning.
     void Repaint();
     // The pop-up menu shown where the user asks for a context menu on the box.

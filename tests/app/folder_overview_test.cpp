@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -53,11 +54,12 @@ struct Stripes {
         return encoder::EncodeSpr(Palette,
                                   encoder::PlanesFromIndices(Indices, PlaneOrder::Mirrored));
     }
-    // Pixel (x, y) of the picture at 128 a side: the middle of the 2 x 2 block it stands
-    // for, (2x + 1, 2y + 1), as the converter's thumbnails sample.
-    QRgb HalfSizePixel(int x, int y) const {
-        const std::size_t at = static_cast<std::size_t>((2 * y + 1) * 256 + 2 * x + 1);
-        return ColourCodeTable::BackgroundForm[Palette[Indices[at]]];
+    // Pixel (x, y) of the picture at `side` pixels a side: the middle of the block it
+    // stands for, as the converter's thumbnails sample.
+    QRgb Pixel(int x, int y, int side) const {
+        const int column = (2 * x + 1) * 256 / (2 * side), row = (2 * y + 1) * 256 / (2 * side);
+        return ColourCodeTable::BackgroundForm
+            [Palette[Indices[static_cast<std::size_t>(row * 256 + column)]]];
     }
     // The colour the viewer fills the window with around the picture.
     QRgb Border() const { return ColourCodeTable::BackgroundForm[Palette[0]]; }
@@ -273,8 +275,15 @@ class FolderOverviewTest : public QObject {
         // The pixels on screen, each the picture's own pixel that the converter's sampling
         // takes, on the border colour the viewer fills its window with; the refused
         // file's tile is plain.
+        // In the display's device pixels: on a scaled display (QT_SCALE_FACTOR) the tiles
+        // are decoded at their size there, a sample a pixel.
         const auto wrongPixels = [this] {
             const QImage shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const double ratio = Viewer->Ui().DrawingArea->PixelRatio();
+            const auto device = [ratio](int logical) {
+                return static_cast<int>(std::lround(logical * ratio));
+            };
+            const int side = device(128);
             const OverviewLayout& layout = Viewer->Overview().Layout();
             int wrong = 0;
             const std::pair<int, int> seeds[] = {{0, 1}, {1, 2}, {3, 3}}; // tile, picture
@@ -282,19 +291,20 @@ class FolderOverviewTest : public QObject {
                 const Stripes stripes(seed);
                 const CellBounds picture = layout.Picture(i, 0);
                 const CellBounds cell = layout.Cell(i, 0);
-                wrong += shown.pixel(cell.Left + 2, cell.Top + 2) != stripes.Border();
                 wrong +=
-                    shown.pixel(cell.Left + cell.Width - 3, picture.Top + 64) != stripes.Border();
-                for (int y = 0; y < 128; ++y) {
-                    for (int x = 0; x < 128; ++x) {
-                        wrong += shown.pixel(picture.Left + x, picture.Top + y) !=
-                                 stripes.HalfSizePixel(x, y);
+                    shown.pixel(device(cell.Left + 2), device(cell.Top + 2)) != stripes.Border();
+                wrong += shown.pixel(device(cell.Left + cell.Width - 3),
+                                     device(picture.Top + 64)) != stripes.Border();
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        wrong += shown.pixel(device(picture.Left) + x, device(picture.Top) + y) !=
+                                 stripes.Pixel(x, y, side);
                     }
                 }
             }
             const CellBounds refused = layout.Cell(2, 0);
-            wrong +=
-                shown.pixel(refused.Left + 2, refused.Top + 2) != QRgb(OverviewColour::Refused);
+            wrong += shown.pixel(device(refused.Left + 2), device(refused.Top + 2)) !=
+                     QRgb(OverviewColour::Refused);
             return wrong;
         };
         QTRY_COMPARE(wrongPixels(), 0);
@@ -426,7 +436,9 @@ class FolderOverviewTest : public QObject {
         // A picture rewritten under its name: its tile follows at the next refresh.
         const auto before = Viewer->Overview().KeptTile(0);
         Dir->Write("a.spr", Picture(7));
-        const Tile rewritten = DecodeTile(Dir->Path() + "a.spr", 128);
+        const Tile rewritten = DecodeTile(
+            Dir->Path() + "a.spr",
+            static_cast<int>(std::lround(128 * Viewer->Ui().DrawingArea->PixelRatio())));
         QVERIFY(before->Source->Indices != rewritten.Indices);
         Viewer->RefreshTick();
         QTRY_VERIFY(Viewer->Overview().KeptTile(0)->Source->Indices == rewritten.Indices);

@@ -215,6 +215,12 @@ class ViewerWindowTest : public QObject {
         QTRY_COMPARE(ui::PaintBoxWidget(*Viewer->Ui().DrawingArea).geometry(), area);
         QCOMPARE(QString::fromStdString(Viewer->Ui().Form->StatusText()),
                  QString::fromStdString(StatusLineText(area.width(), area.height())));
+        // On a scaled display (QT_SCALE_FACTOR) the same logical figures, in device pixels
+        // times the scale.
+        if (area.height() > 0) {
+            const qreal ratio = Viewer->Ui().Form->Window().devicePixelRatio();
+            QCOMPARE(GrabArea().size(), (QSizeF(area.size()) * ratio).toSize());
+        }
         // And back: the rule places the area as at the start.
         Viewer->Ui().Form->SetClientSize(286, 349);
         QTRY_COMPARE(ui::PaintBoxWidget(*Viewer->Ui().DrawingArea).geometry(),
@@ -624,7 +630,9 @@ class ViewerWindowTest : public QObject {
     void TheWindowCarriesTheProgramsIcon() {
         const QIcon icon = Viewer->Ui().Form->Window().windowIcon();
         for (const int size : {16, 32, 48, 64}) {
-            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0)
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32),
                      ui::RenderAppIcon(size).convertToFormat(QImage::Format_ARGB32));
         }
     }

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +46,24 @@ QLineEdit* Edit(const ui::EditField* field) {
 }
 
 } // namespace
+
+// How many columns of the field the text's ink spans.
+static int InkWidth(QLineEdit& field, const QString& text) {
+    field.setText(QString());
+    const QImage empty = field.grab().toImage();
+    field.setText(text);
+    const QImage written = field.grab().toImage();
+    int first = written.width(), last = -1;
+    for (int x = 0; x < written.width(); ++x) {
+        for (int y = 0; y < written.height(); ++y) {
+            if (written.pixel(x, y) != empty.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last - first + 1;
+}
 
 class SettingsDialogTest : public QObject {
     Q_OBJECT
@@ -124,11 +143,17 @@ class SettingsDialogTest : public QObject {
             QCOMPARE(W(c.Control)->focusPolicy(), Qt::NoFocus);
             QCOMPARE(W(c.Control)->size(), W(c.Control)->sizeHint()); // sized to the caption
         }
-        // The fields with the arrows at their right edges, the fields narrower by them.
-        QCOMPARE(Edit(dialog->SlideField)->geometry(), QRect(480, 178, 36 - 13, 22));
+        // The arrows at the right edges of the fields, the fields narrower by them; a
+        // field too narrow for its largest number grows to the left.
         QCOMPARE(W(dialog->SlideSpin)->geometry(), QRect(503, 178, 13, 22));
-        QCOMPARE(Edit(dialog->RefreshField)->geometry(), QRect(616, 240, 49 - 32, 22));
         QCOMPARE(W(dialog->RefreshSpin)->geometry(), QRect(633, 240, 32, 22));
+        const QRect slide = Edit(dialog->SlideField)->geometry();
+        const QRect refresh = Edit(dialog->RefreshField)->geometry();
+        QCOMPARE(QRect(slide.x() + slide.width(), slide.y(), 0, slide.height()),
+                 QRect(503, 178, 0, 22));
+        QCOMPARE(QRect(refresh.x() + refresh.width(), refresh.y(), 0, refresh.height()),
+                 QRect(633, 240, 0, 22));
+        QVERIFY(slide.x() <= 480 && refresh.x() <= 616);
         QVERIFY(Edit(dialog->SlideField)->isReadOnly());
         QCOMPARE(Edit(dialog->RefreshField)->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(dialog->RefreshSpin->MaxValue(), 30);
@@ -156,6 +181,43 @@ class SettingsDialogTest : public QObject {
         for (const auto& [caption, next] : rows) {
             QVERIFY2(W(caption)->geometry().right() < W(next)->x(),
                      qPrintable(W(caption)->property("text").toString()));
+        }
+    }
+
+    // Each number field shows its largest number whole: as wide in ink as the same field
+    // made wide enough for any number shows it.
+    void NumberFieldsShowTheirLargestNumberWhole_data() {
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("the desktop's font") << 0;
+        QTest::newRow("a large font") << 22;
+    }
+    void NumberFieldsShowTheirLargestNumberWhole() {
+        QFETCH(int, pixels);
+        // The dialog is made in the font, which stays the application's until the end.
+        struct FontKept {
+            QFont Before = QApplication::font();
+            ~FontKept() { QApplication::setFont(Before); }
+        } kept;
+        QFont font = kept.Before;
+        if (pixels > 0) {
+            font.setPixelSize(pixels);
+        }
+        QApplication::setFont(font);
+        auto dialog = Build();
+        const std::pair<ui::EditField*, int> fields[] = {{dialog->SlideField, 4},
+                                                         {dialog->RefreshField, 30}};
+        for (const auto& [field, largest] : fields) {
+            QLineEdit& edit = *Edit(field);
+            QLineEdit wide;
+            wide.setFont(edit.font());
+            wide.setTextMargins(edit.textMargins());
+            wide.setAlignment(edit.alignment());
+            wide.resize(200, edit.height());
+            const QString text = QString::number(largest);
+            // A pixel either way where the scale puts the text between device pixels.
+            const int shown = InkWidth(edit, text), whole = InkWidth(wide, text);
+            QVERIFY2(std::abs(shown - whole) <= 1,
+                     qPrintable(QString("%1: %2 pixels of %3").arg(text).arg(shown).arg(whole)));
         }
     }
 
@@ -366,8 +428,12 @@ class SettingsDialogTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&Win(dialog)));
         const QImage shot = Win(dialog).grab().toImage();
         QApplication::setPalette(previous);
-        // Inside the first caption: the text's darkest pixel and the cream around it.
-        const QRect caption = W(dialog->SaveOnCloseBox)->geometry().adjusted(24, 0, -4, 0);
+        // Inside the first caption: the text's darkest pixel and the cream around it (in
+        // the shot's device pixels, at any scale).
+        const QRectF logical = W(dialog->SaveOnCloseBox)->geometry().adjusted(24, 0, -4, 0);
+        const qreal ratio = shot.devicePixelRatio();
+        const QRect caption(QPointF(logical.topLeft() * ratio).toPoint(),
+                            QSizeF(logical.size() * ratio).toSize());
         int darkest = 255;
         for (int y = caption.top(); y <= caption.bottom(); ++y) {
             for (int x = caption.left(); x <= caption.right(); ++x) {

@@ -1,10 +1,24 @@
 // What the tests read of a window of the viewer from the Windows side (wine maps its
 // screen one to one onto the X screen).
-// window_probe TITLE: the viewer's window
+// window_probe TITLE: the viewer's window, in device pixels
 //   client WIDTH HEIGHT            the client area, the status line included
 //   drawing LEFT TOP WIDTH HEIGHT  the drawing area on the screen
+//   area LEFT TOP WIDTH HEIGHT     the drawing area in the client area
+//   outer LEFT TOP WIDTH HEIGHT    the window's rectangle
+//   dpi DPI                        the scale the window is drawn at
+//   status HEIGHT WIDTH TEXT_WIDTH TEXT  the status line, its text's width in the
+//                                  status font, the text
+//   menubar HEIGHT ONE_LINE        the menu bar's height, and one line's at that scale
+//   toolbar WIDTH RIGHT...         the toolbar's width and each button's right edge
+// window_probe --dpi DPI TITLE: tells the window it is now on a monitor of that scale,
+// as Windows does when it moves there (WM_DPICHANGED, the window's rectangle scaled).
 // window_probe --controls TITLE: a dialog's controls, one a line, in their order
 //   CLASS LEFT TOP WIDTH HEIGHT TEXT
+// and for a check box or button a line after it with the width its caption needs
+//   caption WIDTH
+// and for an edit field one with where its text begins, its width in the
+// dialogs' font, the field's inner width and its left and right margins
+//   text FIRST TEXT_WIDTH WIDTH LEFT_MARGIN RIGHT_MARGIN
 // window_probe --lock FILE: holds the file open for no other program to share, as a
 // program that writes it would, until standard input ends.
 // window_probe --clipboard PNG_FILE DIB_FILE: writes the clipboard's "PNG" and CF_DIB
@@ -12,8 +26,11 @@
 // Texts are UTF-8. Exit code 1 when no such window is there.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +40,140 @@ std::string Utf8(const wchar_t* text) {
     WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
     utf8.resize(utf8.size() - 1);
     return utf8;
+}
+
+// Another program's memory, for the messages that hand over a pointer.
+class RemoteBuffer {
+  public:
+    RemoteBuffer(HWND window, SIZE_T size) : Size(size) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        Process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (Process != nullptr) {
+            Address = VirtualAllocEx(Process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    ~RemoteBuffer() {
+        if (Address != nullptr) {
+            VirtualFreeEx(Process, Address, 0, MEM_RELEASE);
+        }
+        if (Process != nullptr) {
+            CloseHandle(Process);
+        }
+    }
+    LPARAM Pointer() const { return reinterpret_cast<LPARAM>(Address); }
+    bool Write(const void* data) {
+        return Address != nullptr && WriteProcessMemory(Process, Address, data, Size, nullptr);
+    }
+    bool Read(void* data) const {
+        return Address != nullptr && ReadProcessMemory(Process, Address, data, Size, nullptr);
+    }
+
+  private:
+    HANDLE Process = nullptr;
+    void* Address = nullptr;
+    SIZE_T Size;
+};
+
+using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+using SystemParametersInfoForDpiCall = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
+template <typename Function> Function User32(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+UINT DpiOf(HWND window) {
+    const auto call = User32<GetDpiForWindowCall>("GetDpiForWindow");
+    return call != nullptr ? call(window) : 96;
+}
+
+// The width of the text in the system's status or message font at `dpi`.
+int TextWidth(const wchar_t* text, UINT dpi, bool status) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    User32<SystemParametersInfoForDpiCall>("SystemParametersInfoForDpi")(
+        SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    const HFONT font = CreateFontIndirectW(status ? &metrics.lfStatusFont : &metrics.lfMessageFont);
+    const HDC context = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(context, font);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(context, text, lstrlenW(text), &size);
+    SelectObject(context, previous);
+    DeleteDC(context);
+    DeleteObject(font);
+    return size.cx;
+}
+
+void PrintParts(HWND form) {
+    const UINT dpi = DpiOf(form);
+    RECT outer;
+    GetWindowRect(form, &outer);
+    std::printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top);
+    std::printf("dpi %u\n", dpi);
+    // The menu bar lies between the frame above the client area and the client area.
+    using AdjustCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    RECT frame{0, 0, 0, 0};
+    User32<AdjustCall>("AdjustWindowRectExForDpi")(
+        &frame, static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE)), FALSE,
+        static_cast<DWORD>(GetWindowLongPtrW(form, GWL_EXSTYLE)), dpi);
+    POINT origin{0, 0};
+    ClientToScreen(form, &origin);
+    std::printf("menubar %ld %d\n", origin.y - outer.top + frame.top,
+                User32<GetSystemMetricsForDpiCall>("GetSystemMetricsForDpi")(SM_CYMENU, dpi));
+    const HWND status = FindWindowExW(form, nullptr, STATUSCLASSNAMEW, nullptr);
+    if (status != nullptr) {
+        // The simple line's text, which is not part 0's.
+        wchar_t text[256] = {};
+        RemoteBuffer remote(status, sizeof text);
+        remote.Write(text);
+        if (SendMessageW(status, SB_GETTEXTW, SB_SIMPLEID, remote.Pointer()) == 0) {
+            // Wine keeps the simple line's text as part 0's.
+            SendMessageW(status, SB_GETTEXTW, 0, remote.Pointer());
+        }
+        remote.Read(text);
+        text[255] = L'\0';
+        RECT bounds;
+        GetClientRect(status, &bounds);
+        std::printf("status %ld %ld %d %s\n", bounds.bottom, bounds.right,
+                    TextWidth(text, dpi, true), Utf8(text).c_str());
+    }
+    const HWND toolbar = FindWindowExW(form, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    if (toolbar != nullptr) {
+        RECT bounds;
+        GetClientRect(toolbar, &bounds);
+        std::printf("toolbar %ld", bounds.right);
+        const auto count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+        RemoteBuffer item(toolbar, sizeof(RECT));
+        for (int i = 0; i < count; ++i) {
+            RECT button{};
+            if (SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), item.Pointer()) &&
+                item.Read(&button)) {
+                std::printf(" %ld", button.right);
+            }
+        }
+        std::printf("\n");
+    }
+}
+
+// Tells the window its monitor's scale is now `dpi`, with the rectangle Windows suggests
+// then: the window's own, scaled about its top-left corner.
+bool ChangeDpi(HWND form, UINT dpi) {
+    const UINT was = DpiOf(form);
+    RECT window;
+    GetWindowRect(form, &window);
+    const RECT suggested{window.left, window.top,
+                         window.left + MulDiv(window.right - window.left, static_cast<int>(dpi),
+                                              static_cast<int>(was)),
+                         window.top + MulDiv(window.bottom - window.top, static_cast<int>(dpi),
+                                             static_cast<int>(was))};
+    RemoteBuffer rect(form, sizeof suggested);
+    if (!rect.Write(&suggested)) {
+        return false;
+    }
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect.Pointer());
+    return true;
 }
 
 BOOL CALLBACK PrintControl(HWND control, LPARAM) {
@@ -38,6 +189,28 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
     GetWindowRect(control, &bounds);
     std::printf("%s %ld %ld %ld %ld %s\n", Utf8(type).c_str(), bounds.left, bounds.top,
                 bounds.right - bounds.left, bounds.bottom - bounds.top, Utf8(text).c_str());
+    const int characters = lstrlenW(text);
+    if (lstrcmpiW(type, L"Button") == 0 && characters > 0) {
+        // What the caption needs: its text in the dialogs' font at the control's scale,
+        // beside the box of a check box.
+        const UINT dpi = DpiOf(control);
+        const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+        const int box =
+            style == BS_AUTOCHECKBOX || style == BS_CHECKBOX
+                ? User32<GetSystemMetricsForDpiCall>("GetSystemMetricsForDpi")(SM_CXMENUCHECK, dpi)
+                : 0;
+        std::printf("caption %d\n", TextWidth(text, dpi, false) + box);
+    }
+    if (lstrcmpiW(type, L"Edit") == 0 && characters > 0) {
+        // Where the first character lies, the text's width in the dialogs' font at the
+        // field's scale, the field's inner width and its margins.
+        const auto first = static_cast<short>(LOWORD(SendMessageW(control, EM_POSFROMCHAR, 0, 0)));
+        const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+        RECT inner;
+        GetClientRect(control, &inner);
+        std::printf("text %d %d %ld %u %u\n", first, TextWidth(text, DpiOf(control), false),
+                    inner.right, LOWORD(margins), HIWORD(margins));
+    }
     return TRUE;
 }
 
@@ -86,9 +259,20 @@ int wmain(int argc, wchar_t** argv) {
         CloseHandle(file);
         return 0;
     }
+    // Reads the viewer's places in its own device pixels, as Windows gives them to a
+    // program that scales itself.
+    using SetContextCall = BOOL(WINAPI*)(HANDLE);
+    if (const auto aware = User32<SetContextCall>("SetProcessDpiAwarenessContext")) {
+        aware(reinterpret_cast<HANDLE>(-4)); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    }
+    if (argc == 4 && std::wstring(argv[1]) == L"--dpi") {
+        const HWND form = FindWindowW(L"KadromirForm", argv[3]);
+        return form != nullptr && ChangeDpi(form, static_cast<UINT>(_wtoi(argv[2]))) ? 0 : 1;
+    }
     const bool controls = argc == 3 && std::wstring(argv[1]) == L"--controls";
     if (argc != 2 && !controls) {
-        std::fputs("usage: window_probe [--controls] TITLE | --lock FILE | --clipboard PNG DIB\n",
+        std::fputs("usage: window_probe [--controls] TITLE | --dpi DPI TITLE | --lock FILE | "
+                   "--clipboard PNG DIB\n",
                    stderr);
         return 2;
     }
@@ -113,6 +297,10 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(drawing, &area);
         std::printf("drawing %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
                     area.bottom - area.top);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
+        std::printf("area %ld %ld %ld %ld\n", area.left, area.top, area.right - area.left,
+                    area.bottom - area.top);
     }
+    PrintParts(form);
     return 0;
 }

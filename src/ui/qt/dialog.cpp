@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "base/screen_geometry.h"
@@ -66,6 +68,20 @@ class QtEdit final : public QLineEdit {
         });
     }
     bool KeepsSelection = false;
+    // The width the field needs to show `text` without scrolling it, as QLineEdit lays
+    // its line out: the frame around the contents, the margins, two pixels on either
+    // side, the text with its bearings and a pixel for the caret.
+    int WidthFor(const QString& text) const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        constexpr int Inner = 2, Caret = 1;
+        const QFontMetrics metrics = fontMetrics();
+        const QMargins margins = textMargins();
+        return width() - contents.width() + margins.left() + margins.right() + 2 * Inner +
+               metrics.horizontalAdvance(text) + Caret + std::max(0, -metrics.minLeftBearing()) +
+               std::max(0, -metrics.minRightBearing());
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -321,6 +337,10 @@ std::string EditField::Text() const {
 
 void EditField::SetText(const std::string& text) {
     As<QtEdit>(*this).setText(QString::fromStdString(text));
+}
+
+int EditField::WidthFor(const std::string& text) const {
+    return As<QtEdit>(*this).WidthFor(QString::fromStdString(text));
 }
 
 void EditField::SetReadOnly(bool readOnly) {

@@ -120,6 +120,10 @@ void PaintBox::SetBounds(const Rect& bounds) {
     }
 }
 
+double PaintBox::PixelRatio() const {
+    return Impl->Widget ? Impl->Widget->devicePixelRatioF() : 1.0;
+}
+
 void PaintBox::Repaint() {
     if (Impl->Widget) {
         Impl->Widget->repaint();

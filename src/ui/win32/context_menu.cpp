@@ -10,7 +10,7 @@ namespace kadromir::ui {
 
 void AttachContextMenu(FormWindow& form, HWND child, Menu& menu) {
     form.AddMessageHandler(
-        child, [child, &menu](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        child, [&form, child, &menu](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             if (message != WM_CONTEXTMENU || reinterpret_cast<HWND>(wParam) != child) {
                 return false;
             }
@@ -19,7 +19,7 @@ void AttachContextMenu(FormWindow& form, HWND child, Menu& menu) {
                 at = {0, 0};
                 ClientToScreen(child, &at);
             }
-            menu.ShowPopup({at.x, at.y});
+            menu.ShowPopup({ToLogical(at.x, form.DeviceDpi()), ToLogical(at.y, form.DeviceDpi())});
             result = 0;
             return true;
         });

@@ -5,6 +5,7 @@
 
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
+#include "dpi.h"
 #include "form_window.h"
 #include "keys_win32.h"
 #include "message_loop.h"
@@ -25,14 +26,6 @@ COLORREF ColourRef(std::uint32_t rgb) {
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// The font dialogs use on this system.
-HFONT MessageFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
 SIZE TextSize(HWND window, HFONT font, const std::wstring& text) {
     const HDC context = GetDC(window);
     const HGDIOBJ previous = SelectObject(context, font);
@@ -50,6 +43,9 @@ struct Dialog::Native {
     Dialog* Face = nullptr;
     HWND Window = nullptr;
     HWND Owner = nullptr;
+    // The owner's scale: the dialog opens on its monitor. Its places are logical
+    // pixels, its font the system's at that scale.
+    int Dpi = LogicalDpi;
     HFONT Font = nullptr;
     HBRUSH Background = nullptr;
     bool Shown = false;
@@ -77,6 +73,7 @@ struct Dialog::Native {
 struct Control::Native {
     HWND Window = nullptr;
     Control* Face = nullptr;
+    int Dpi = LogicalDpi; // its dialog's
     // Set while the program changes the text, so that OnEdited stays quiet.
     bool Programmatic = false;
     // An edit field that takes digits only, pasted ones as well.
@@ -171,7 +168,8 @@ Dialog::Dialog(Form& owner, const std::string& caption, int clientWidth, int cli
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     Impl->Face = this;
     Impl->Owner = owner.Window().Handle();
-    Impl->Font = MessageFont();
+    Impl->Dpi = owner.Window().DeviceDpi();
+    Impl->Font = CreateMessageFont(Impl->Dpi);
     Impl->Background = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     Impl->Window =
         CreateWindowExW(ExtendedStyle, ClassName, Wide(caption).c_str(), Style, CW_USEDEFAULT,
@@ -215,19 +213,19 @@ void Dialog::CentreOnPointerDisplay() {
 int Dialog::ClientWidth() const {
     RECT client;
     GetClientRect(Impl->Window, &client);
-    return client.right;
+    return ToLogical(client.right, Impl->Dpi);
 }
 
 int Dialog::ClientHeight() const {
     RECT client;
     GetClientRect(Impl->Window, &client);
-    return client.bottom;
+    return ToLogical(client.bottom, Impl->Dpi);
 }
 
 void Dialog::SetFixedClientSize(int width, int height) {
     // The frame has no resize border, so the user cannot change the size.
-    RECT outer{0, 0, width, height};
-    AdjustWindowRectEx(&outer, Style, FALSE, ExtendedStyle);
+    RECT outer{0, 0, ToDevice(width, Impl->Dpi), ToDevice(height, Impl->Dpi)};
+    AdjustWindowRectAt(outer, Style, false, ExtendedStyle, Impl->Dpi);
     SetWindowPos(Impl->Window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -236,9 +234,10 @@ int Dialog::FrameWidth() const {
     if (!IsWindowVisible(Impl->Window)) {
         return 0;
     }
-    RECT window;
+    RECT window, client;
     GetWindowRect(Impl->Window, &window);
-    return (window.right - window.left) - ClientWidth();
+    GetClientRect(Impl->Window, &client);
+    return ToLogical((window.right - window.left) - client.right, Impl->Dpi);
 }
 
 void Dialog::Show() {
@@ -281,23 +280,29 @@ std::unique_ptr<Control::Native> MakeControl(Dialog& dialog, const wchar_t* type
                                              const Rect& bounds) {
     auto native = std::make_unique<Control::Native>();
     const HWND parent = dialog.Parts().Window;
+    native->Dpi = dialog.Parts().Dpi;
+    const Rect placed = ToDevice(bounds, native->Dpi);
     native->Window = CreateWindowExW(std::wstring_view(type) == L"Edit" ? WS_EX_CLIENTEDGE : 0,
                                      type, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                     bounds.Left, bounds.Top, bounds.Width, bounds.Height, parent,
+                                     placed.Left, placed.Top, placed.Width, placed.Height, parent,
                                      nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(native->Window, WM_SETFONT, reinterpret_cast<WPARAM>(dialog.Parts().Font), FALSE);
     SetPropW(native->Window, L"KadromirControl", native.get());
     return native;
 }
 
-// A check box or button just large enough for its caption.
+// A check box or button just large enough for its caption, in logical pixels: the text
+// measured in the dialog's font at its scale, the room around it scaled.
 Rect CaptionBounds(Dialog& dialog, const std::string& caption, int left, int top, bool check) {
+    const int dpi = dialog.Parts().Dpi;
     const SIZE text = TextSize(dialog.Parts().Window, dialog.Parts().Font, Wide(caption));
+    int width = text.cx + ToDevice(24, dpi), height = text.cy + ToDevice(12, dpi);
     if (check) {
-        const int box = GetSystemMetrics(SM_CXMENUCHECK);
-        return {left, top, text.cx + box + 8, std::max<int>(text.cy, box) + 4};
+        const int box = SystemMetric(SM_CXMENUCHECK, dpi);
+        width = text.cx + box + ToDevice(8, dpi);
+        height = std::max<int>(text.cy, box) + ToDevice(4, dpi);
     }
-    return {left, top, text.cx + 24, text.cy + 12};
+    return {left, top, ToLogicalAtLeast(width, dpi), ToLogicalAtLeast(height, dpi)};
 }
 
 } // namespace
@@ -312,11 +317,11 @@ Control::~Control() {
 }
 
 Rect Control::Bounds() const {
-    return BoundsInParent(Impl->Window);
+    return ToLogical(BoundsInParent(Impl->Window), Impl->Dpi);
 }
 
 void Control::SetBounds(const Rect& bounds) {
-    SetBoundsInParent(Impl->Window, bounds);
+    SetBoundsInParent(Impl->Window, ToDevice(bounds, Impl->Dpi));
 }
 
 bool Control::Enabled() const {
@@ -453,6 +458,18 @@ void EditField::SetText(const std::string& text) {
     Impl->Programmatic = true;
     SetWindowTextW(Impl->Window, Wide(text).c_str());
     Impl->Programmatic = false;
+}
+
+int EditField::WidthFor(const std::string& text) const {
+    // The text in the field's font, its margins, the sunken edge on either side and
+    // room for the caret.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(Impl->Window, WM_GETFONT, 0, 0));
+    const SIZE extent = TextSize(Impl->Window, font, Wide(text));
+    const auto margins = static_cast<DWORD>(SendMessageW(Impl->Window, EM_GETMARGINS, 0, 0));
+    const int edge = SystemMetric(SM_CXEDGE, Impl->Dpi);
+    const int device =
+        extent.cx + LOWORD(margins) + HIWORD(margins) + 2 * edge + ToDevice(2, Impl->Dpi);
+    return ToLogicalAtLeast(device, Impl->Dpi);
 }
 
 void EditField::SetReadOnly(bool readOnly) {

@@ -1,6 +1,7 @@
 // The form's face on Win32: each call goes to its FormWindow.
 #include "ui/form.h"
 
+#include "dpi.h"
 #include "form_window.h"
 
 namespace kadromir::ui {
@@ -28,11 +29,13 @@ std::string Form::Caption() const {
 
 void Form::SetProgramIcon() {
     // The icon the executable carries as its first resource.
+    // At the sizes the window's scale asks for: the icon holds every size a scale needs.
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto icon = [instance](int metric) {
-        return reinterpret_cast<LPARAM>(
-            LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetrics(metric),
-                       GetSystemMetrics(metric), LR_DEFAULTCOLOR | LR_SHARED));
+    const int dpi = Native->DeviceDpi();
+    const auto icon = [instance, dpi](int metric) {
+        const int side = SystemMetric(metric, dpi);
+        return reinterpret_cast<LPARAM>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, side,
+                                                   side, LR_DEFAULTCOLOR | LR_SHARED));
     };
     SendMessageW(Native->Handle(), WM_SETICON, ICON_BIG, icon(SM_CXICON));
     SendMessageW(Native->Handle(), WM_SETICON, ICON_SMALL, icon(SM_CXSMICON));
@@ -125,8 +128,9 @@ Rect Form::PrimaryScreen() {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
-    return RectFromEdges(info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                         info.rcMonitor.bottom);
+    return ToLogical(RectFromEdges(info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                                   info.rcMonitor.bottom),
+                     PrimaryDpi());
 }
 
 void Form::SetBackgroundColour(std::uint32_t colour) {

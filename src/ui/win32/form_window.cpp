@@ -4,6 +4,7 @@
 
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
+#include "dpi.h"
 #include "keys_win32.h"
 
 #include <commctrl.h>
@@ -37,11 +38,15 @@ FormWindow::FormWindow(const std::string& caption) : FaceForm(new Form(*this)) {
     BackgroundBrush = CreateSolidBrush(ColourRef(Background));
     Window = CreateWindowExW(ExtendedStyle, ClassName, Wide(caption).c_str(), Style, CW_USEDEFAULT,
                              CW_USEDEFAULT, 400, 300, nullptr, nullptr, instance, this);
+    Dpi = WindowDpi(Window);
 }
 
 FormWindow::~FormWindow() {
     if (BackgroundBrush != nullptr) {
         DeleteObject(BackgroundBrush);
+    }
+    if (StatusFont != nullptr) {
+        DeleteObject(StatusFont);
     }
 }
 
@@ -111,6 +116,9 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         FillRect(reinterpret_cast<HDC>(wParam), &client, BackgroundBrush);
         return 1;
     }
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_SIZE:
         if (StatusLine != nullptr) {
             SendMessageW(StatusLine, WM_SIZE, 0, 0);
@@ -236,9 +244,42 @@ bool FormWindow::RunAccelerator(const MSG& message) {
 
 void FormWindow::SetMenuBar(HMENU menu) {
     // The client area keeps its size; the window grows by the bar.
-    const int width = ClientWidth(), height = ClientHeight();
+    const int width = DeviceClientWidth(), height = DeviceClientHeight();
     SetMenu(Window, menu);
-    SetClientSize(width, height);
+    SetDeviceClientSize(width, height);
+}
+
+void FormWindow::AddScaleHandler(const void* key, std::function<void()> handler) {
+    ScaleHandlers.emplace_back(key, std::move(handler));
+}
+
+void FormWindow::RemoveScaleHandler(const void* key) {
+    std::erase_if(ScaleHandlers, [key](const auto& entry) { return entry.first == key; });
+}
+
+void FormWindow::DpiChanged(int dpi, const RECT& suggested) {
+    // The system's suggestion keeps the window's logical size at the new scale; the
+    // layout then gives in logical pixels what it gave before.
+    Dpi = dpi;
+    SetStatusFont();
+    const auto handlers = ScaleHandlers;
+    for (const auto& [key, handler] : handlers) {
+        handler();
+    }
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetStatusFont() {
+    if (StatusLine == nullptr) {
+        return;
+    }
+    const HFONT previous = StatusFont;
+    StatusFont = CreateStatusFont(Dpi);
+    SendMessageW(StatusLine, WM_SETFONT, reinterpret_cast<WPARAM>(StatusFont), TRUE);
+    if (previous != nullptr) {
+        DeleteObject(previous);
+    }
 }
 
 void FormWindow::AddIdleHandler(const void* key, std::function<void()> handler) {
@@ -281,20 +322,20 @@ Margins FormWindow::Invisible() const {
 
 Margins FormWindow::Frame() const {
     RECT empty{0, 0, 0, 0};
-    AdjustWindowRectEx(&empty, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE)),
+    AdjustWindowRectAt(empty, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE)),
                        GetMenu(Window) != nullptr,
-                       static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE)));
+                       static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
     return FrameOfAdjustedEmptyRect(RectOf(empty));
 }
 
 Rect FormWindow::OuterBounds() const {
     RECT window;
     GetWindowRect(Window, &window);
-    return VisibleBounds(RectOf(window), Invisible());
+    return ToLogical(VisibleBounds(RectOf(window), Invisible()), Dpi);
 }
 
 void FormWindow::SetOuterBounds(const Rect& bounds) {
-    const Rect window = WindowRectFor(bounds, Invisible());
+    const Rect window = WindowRectFor(ToDevice(bounds, Dpi), Invisible());
     SetWindowPos(Window, nullptr, window.Left, window.Top, window.Width, window.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -308,27 +349,39 @@ int FormWindow::StatusHeight() const {
     return status.bottom - status.top;
 }
 
-int FormWindow::ClientWidth() const {
+int FormWindow::DeviceClientWidth() const {
     RECT client;
     GetClientRect(Window, &client);
     return client.right;
 }
 
-int FormWindow::ClientHeight() const {
+int FormWindow::DeviceClientHeight() const {
     RECT client;
     GetClientRect(Window, &client);
     return std::max(0, static_cast<int>(client.bottom) - StatusHeight());
 }
 
+int FormWindow::ClientWidth() const {
+    return ToLogical(DeviceClientWidth(), Dpi);
+}
+
+int FormWindow::ClientHeight() const {
+    return ToLogical(DeviceClientHeight(), Dpi);
+}
+
 void FormWindow::SetClientSize(int width, int height) {
+    SetDeviceClientSize(ToDevice(width, Dpi), ToDevice(height, Dpi));
+}
+
+void FormWindow::SetDeviceClientSize(int width, int height) {
     // Twice at most: a menu bar that wraps onto a second line takes more than the
     // frame arithmetic foretells, and the second request counts it.
     for (int attempt = 0; attempt < 2; ++attempt) {
         RECT window;
         GetWindowRect(Window, &window);
         const Rect size = WindowSizeForClient(width, height, Frame(), StatusHeight());
-        const int extraWidth = attempt == 0 ? 0 : width - ClientWidth();
-        const int extraHeight = attempt == 0 ? 0 : height - ClientHeight();
+        const int extraWidth = attempt == 0 ? 0 : width - DeviceClientWidth();
+        const int extraHeight = attempt == 0 ? 0 : height - DeviceClientHeight();
         if (attempt == 1 && extraWidth == 0 && extraHeight == 0) {
             return;
         }
@@ -346,16 +399,23 @@ void FormWindow::MoveClient(int left, int top) {
     GetWindowRect(Window, &window);
     POINT origin{0, 0};
     ClientToScreen(Window, &origin);
-    SetWindowPos(Window, nullptr, left - (origin.x - window.left), top - (origin.y - window.top), 0,
-                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Window, nullptr, ToDevice(left, Dpi) - (origin.x - window.left),
+                 ToDevice(top, Dpi) - (origin.y - window.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::CentreOnPointerDisplay() {
+    // In device pixels: the display's own.
     const Rect screen = PointerDisplay();
-    const Rect outer = OuterBounds();
+    RECT window;
+    GetWindowRect(Window, &window);
+    const Margins invisible = Invisible();
+    const Rect outer = VisibleBounds(RectOf(window), invisible);
     const Position at = CentredPosition({screen.Left, screen.Top, screen.Width, screen.Height},
                                         outer.Width, outer.Height);
-    SetOuterBounds({at.Left, at.Top, outer.Width, outer.Height});
+    const Rect placed = WindowRectFor({at.Left, at.Top, outer.Width, outer.Height}, invisible);
+    SetWindowPos(Window, nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::SetBackgroundColour(std::uint32_t colour) {
@@ -369,11 +429,12 @@ void FormWindow::SetBackgroundColour(std::uint32_t colour) {
 
 void FormWindow::SetStatusText(const std::string& text) {
     if (StatusLine == nullptr) {
-        const int width = ClientWidth(), height = ClientHeight();
+        const int width = DeviceClientWidth(), height = DeviceClientHeight();
         StatusLine = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0,
                                      0, Window, nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(StatusLine, SB_SIMPLE, TRUE, 0);
-        SetClientSize(width, height);
+        SetStatusFont();
+        SetDeviceClientSize(width, height);
     }
     SendMessageW(StatusLine, SB_SETTEXTW, SB_SIMPLEID,
                  reinterpret_cast<LPARAM>(Wide(text).c_str()));

@@ -45,6 +45,13 @@ class FormWindow {
     void SetAccelerator(const void* key, const Shortcut& shortcut, std::function<void()> run);
     bool RunAccelerator(const MSG& message);
 
+    // The DPI the window is drawn at (its monitor's): the face's logical pixels times
+    // DeviceDpi() / 96 are its device pixels.
+    int DeviceDpi() const { return Dpi; }
+    // Runs when the window moves to a monitor of another scale, before it takes its new size.
+    void AddScaleHandler(const void* key, std::function<void()> handler);
+    void RemoveScaleHandler(const void* key);
+
     void SetMenuBar(HMENU menu);
     void RunIdleHandlers();
     void AddIdleHandler(const void* key, std::function<void()> handler);
@@ -53,7 +60,8 @@ class FormWindow {
     void SetCaption(const std::string& caption);
     std::string Caption() const;
 
-    // The frame the user sees (without the invisible resize border).
+    // In logical pixels: the frame the user sees (without the invisible resize border),
+    // on the desktop; the client area (without the status line).
     Rect OuterBounds() const;
     void SetOuterBounds(const Rect& bounds);
     int ClientWidth() const;
@@ -71,14 +79,22 @@ class FormWindow {
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Device pixels.
     int StatusHeight() const;
+    int DeviceClientWidth() const;
+    int DeviceClientHeight() const;
+    void SetDeviceClientSize(int width, int height);
     Margins Frame() const;
+    void DpiChanged(int dpi, const RECT& suggested);
+    void SetStatusFont();
     Margins Invisible() const;
 
     HWND Window = nullptr;
     std::unique_ptr<Form> FaceForm;
     std::shared_ptr<const bool> Alive = std::make_shared<const bool>(true);
     HWND StatusLine = nullptr;
+    HFONT StatusFont = nullptr;
+    int Dpi = LogicalDpi;
     HBRUSH BackgroundBrush = nullptr;
     std::uint32_t Background = 0xFFF0F0F0;
     wchar_t PendingHalf = 0; // the first half of a typed character beyond the first plane
@@ -91,6 +107,7 @@ class FormWindow {
     std::vector<Accelerator> Accelerators;
     std::vector<std::pair<const void*, MessageHandler>> MessageHandlers;
     std::vector<std::pair<const void*, std::function<void()>>> IdleHandlers;
+    std::vector<std::pair<const void*, std::function<void()>>> ScaleHandlers;
 };
 
 } // namespace kadromir::ui

@@ -5,20 +5,72 @@
 
 #include "ui/geometry.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace kadromir::ui {
+
+// From the left, top, right and bottom edges the system's RECT gives.
+constexpr Rect RectFromEdges(int left, int top, int right, int bottom) {
+    return {left, top, right - left, bottom - top};
+}
+
+// The face counts in logical pixels, 96 to the inch whatever the display, as the first
+// form's 100 % did; a window's device pixels are its monitor's DPI to the inch.
+inline constexpr int LogicalDpi = 96;
+
+// A logical length or place in device pixels at `dpi`, rounded to the nearest, halves
+// away from zero (as MulDiv rounds).
+constexpr int ToDevice(int logical, int dpi) {
+    const std::int64_t scaled = std::int64_t{logical} * dpi * 2;
+    const std::int64_t half = scaled >= 0 ? LogicalDpi : -LogicalDpi;
+    return static_cast<int>((scaled + half) / (2 * LogicalDpi));
+}
+// A device length or place in logical pixels, rounded the same way.
+constexpr int ToLogical(int device, int dpi) {
+    const std::int64_t scaled = std::int64_t{device} * LogicalDpi * 2;
+    const std::int64_t half = scaled >= 0 ? dpi : -dpi;
+    return static_cast<int>((scaled + half) / (2 * std::int64_t{dpi}));
+}
+// Rectangles by their edges, so that rectangles side by side stay side by side and a
+// rectangle set is read back as it was set.
+constexpr Rect ToDevice(const Rect& logical, int dpi) {
+    return RectFromEdges(ToDevice(logical.Left, dpi), ToDevice(logical.Top, dpi),
+                         ToDevice(logical.Left + logical.Width, dpi),
+                         ToDevice(logical.Top + logical.Height, dpi));
+}
+constexpr Rect ToLogical(const Rect& device, int dpi) {
+    return RectFromEdges(ToLogical(device.Left, dpi), ToLogical(device.Top, dpi),
+                         ToLogical(device.Left + device.Width, dpi),
+                         ToLogical(device.Top + device.Height, dpi));
+}
+// Within a child window whose top-left corner lies at the logical `origin` of its
+// parent: a logical offset from that corner in device pixels from the child's own
+// corner, and back. The child's right and bottom edges then fall where its bounds put
+// them, whatever the rounding.
+constexpr int ToDeviceWithin(int origin, int offset, int dpi) {
+    return ToDevice(origin + offset, dpi) - ToDevice(origin, dpi);
+}
+constexpr int ToLogicalWithin(int origin, int deviceOffset, int dpi) {
+    return ToLogical(ToDevice(origin, dpi) + deviceOffset, dpi) - origin;
+}
+constexpr Rect ToDeviceWithin(const Point& origin, const Rect& logical, int dpi) {
+    return RectFromEdges(ToDeviceWithin(origin.X, logical.Left, dpi),
+                         ToDeviceWithin(origin.Y, logical.Top, dpi),
+                         ToDeviceWithin(origin.X, logical.Left + logical.Width, dpi),
+                         ToDeviceWithin(origin.Y, logical.Top + logical.Height, dpi));
+}
+// A device length in logical pixels, rounded up: what a text of that many device
+// pixels needs so that, placed again, it is not cut.
+constexpr int ToLogicalAtLeast(int device, int dpi) {
+    return static_cast<int>((std::int64_t{device} * LogicalDpi + dpi - 1) / dpi);
+}
 
 // How far a rectangle reaches beyond another on each side.
 struct Margins {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     bool operator==(const Margins&) const = default;
 };
-
-// From the left, top, right and bottom edges the system's RECT gives.
-constexpr Rect RectFromEdges(int left, int top, int right, int bottom) {
-    return {left, top, right - left, bottom - top};
-}
 
 // The frame's share around the client area, from AdjustWindowRectEx's answer for an
 // empty client rectangle at the origin (its edges negative on the left and top).

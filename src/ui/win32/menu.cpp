@@ -189,8 +189,10 @@ void Menu::ShowPopup(const Point& at) {
     const HWND owner = Impl->Window.Handle();
     // The owner must be in front for the menu to close when the user clicks elsewhere.
     SetForegroundWindow(owner);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        Impl->Root, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.X, at.Y, 0, owner, nullptr));
+    const int dpi = Impl->Window.DeviceDpi();
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(Impl->Root, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                       ToDevice(at.X, dpi), ToDevice(at.Y, dpi), 0, owner, nullptr));
     PostMessageW(owner, WM_NULL, 0, 0);
     if (chosen != 0) {
         Impl->Run(Impl->ItemOfCommand(chosen));

@@ -4,6 +4,7 @@
 
 #include "base/win32/wide.h"
 #include "context_menu.h"
+#include "dpi.h"
 #include "form_window.h"
 #include "window_class.h"
 
@@ -14,10 +15,13 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"KadromirPaintBox";
 
+// Draws in logical pixels onto a box whose corner lies at `origin` in its parent.
 class GdiCanvas final : public Canvas {
   public:
-    explicit GdiCanvas(HDC target) : Target(target) {}
-    void StretchDraw(const Image& image, const Rect& target) override {
+    GdiCanvas(HDC target, const Point& origin, int dpi, HFONT font)
+        : Target(target), Origin(origin), Dpi(dpi), Font(font) {}
+    void StretchDraw(const Image& image, const Rect& logical) override {
+        const Rect target = ToDeviceWithin(Origin, logical, Dpi);
         if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
             return;
         }
@@ -35,7 +39,8 @@ class GdiCanvas final : public Canvas {
                       SRCCOPY);
     }
 
-    void FillRect(const Rect& target, std::uint32_t colour) override {
+    void FillRect(const Rect& logical, std::uint32_t colour) override {
+        const Rect target = ToDeviceWithin(Origin, logical, Dpi);
         const HBRUSH brush =
             CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
         const RECT area{target.Left, target.Top, target.Left + target.Width,
@@ -43,10 +48,11 @@ class GdiCanvas final : public Canvas {
         ::FillRect(Target, &area, brush);
         DeleteObject(brush);
     }
-    void DrawCaption(const Rect& box, const std::string& text, std::uint32_t colour) override {
+    void DrawCaption(const Rect& logical, const std::string& text, std::uint32_t colour) override {
+        const Rect box = ToDeviceWithin(Origin, logical, Dpi);
         std::wstring wide = Wide(text);
         RECT area{box.Left, box.Top, box.Left + box.Width, box.Top + box.Height};
-        const HGDIOBJ previous = SelectObject(Target, GetStockObject(DEFAULT_GUI_FONT));
+        const HGDIOBJ previous = SelectObject(Target, Font);
         SetTextColor(Target, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
         SetBkMode(Target, TRANSPARENT);
         ::DrawTextW(Target, wide.data(), static_cast<int>(wide.size()), &area,
@@ -56,6 +62,9 @@ class GdiCanvas final : public Canvas {
 
   private:
     HDC Target;
+    Point Origin;
+    int Dpi;
+    HFONT Font;
 };
 
 } // namespace
@@ -67,6 +76,35 @@ struct PaintBox::Native {
     HWND Window = nullptr;
     PaintBox* Box = nullptr;
     int WheelDelta = 0;
+    // The captions' font, made for the scale it was last drawn at.
+    HFONT Font = nullptr;
+    int FontDpi = 0;
+    ~Native() {
+        if (Font != nullptr) {
+            DeleteObject(Font);
+        }
+    }
+    int Dpi() const { return Owner->DeviceDpi(); }
+    // The box's corner in its parent, in logical pixels.
+    Point Origin() const {
+        const Rect bounds = BoundsInParent(Window);
+        return {ToLogical(bounds.Left, Dpi()), ToLogical(bounds.Top, Dpi())};
+    }
+    HFONT CaptionFont() {
+        if (Font == nullptr || FontDpi != Dpi()) {
+            if (Font != nullptr) {
+                DeleteObject(Font);
+            }
+            FontDpi = Dpi();
+            Font = CreateMessageFont(FontDpi);
+        }
+        return Font;
+    }
+    Point LogicalPoint(LPARAM at) const {
+        const Point origin = Origin();
+        return {ToLogicalWithin(origin.X, GET_X_LPARAM(at), Dpi()),
+                ToLogicalWithin(origin.Y, GET_Y_LPARAM(at), Dpi())};
+    }
 };
 
 LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -87,7 +125,7 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
         const HGDIOBJ previous = SelectObject(memory, bitmap);
         if (self->Box->OnPaint) {
-            GdiCanvas canvas(memory);
+            GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont());
             self->Box->OnPaint(canvas);
         }
         BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
@@ -99,7 +137,7 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        const Point at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const Point at = self->LogicalPoint(lParam);
         const auto& handler =
             message == WM_LBUTTONDOWN ? self->Box->OnClick : self->Box->OnDoubleClick;
         if (handler) {
@@ -154,11 +192,15 @@ PaintBox::~PaintBox() {
 }
 
 Rect PaintBox::Bounds() const {
-    return BoundsInParent(Impl->Window);
+    return ToLogical(BoundsInParent(Impl->Window), Impl->Dpi());
 }
 
 void PaintBox::SetBounds(const Rect& bounds) {
-    SetBoundsInParent(Impl->Window, bounds);
+    SetBoundsInParent(Impl->Window, ToDevice(bounds, Impl->Dpi()));
+}
+
+double PaintBox::PixelRatio() const {
+    return static_cast<double>(Impl->Dpi()) / LogicalDpi;
 }
 
 void PaintBox::Repaint() {

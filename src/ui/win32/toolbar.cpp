@@ -4,6 +4,7 @@
 
 #include "base/win32/wide.h"
 #include "context_menu.h"
+#include "dpi.h"
 #include "form_window.h"
 #include "ui/action_list.h"
 #include "window_class.h"
@@ -35,9 +36,42 @@ struct Toolbar::Native {
         }
     }
 
+    // The system's images at the size that suits the window's scale (16 pixels, or 24
+    // from 150 % on: drawn at that size, never stretched), and the texts' font.
+    void Scale() {
+        const int dpi = Window.DeviceDpi();
+        const bool large = dpi >= LogicalDpi * 3 / 2;
+        if (ImageDpi == 0 || large != (ImageDpi >= LogicalDpi * 3 / 2)) {
+            const int side = large ? 24 : 16;
+            SendMessageW(Bar, TB_SETIMAGELIST, 0, 0);
+            if (Images != nullptr) {
+                ImageList_Destroy(Images);
+            }
+            Images = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 20, 4);
+            SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Images));
+            SendMessageW(Bar, TB_SETBITMAPSIZE, 0, MAKELONG(side, side));
+            SendMessageW(Bar, TB_LOADIMAGES, large ? IDB_STD_LARGE_COLOR : IDB_STD_SMALL_COLOR,
+                         reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+            HistoryImages = ImageList_GetImageCount(Images);
+            SendMessageW(Bar, TB_LOADIMAGES, large ? IDB_HIST_LARGE_COLOR : IDB_HIST_SMALL_COLOR,
+                         reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+        }
+        ImageDpi = dpi;
+        const HFONT previous = Font;
+        Font = CreateMessageFont(dpi);
+        SendMessageW(Bar, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+        if (previous != nullptr) {
+            DeleteObject(previous);
+        }
+        SendMessageW(Bar, TB_AUTOSIZE, 0, 0);
+    }
+
     FormWindow& Window;
     std::weak_ptr<const bool> WindowAlive;
     HWND Bar = nullptr;
+    HIMAGELIST Images = nullptr;
+    HFONT Font = nullptr;
+    int ImageDpi = 0;
     int HistoryImages = 0; // where the back and forward images start
     std::vector<Entry> Buttons;
 };
@@ -51,13 +85,9 @@ Toolbar::Toolbar(Form& form) : Impl(std::make_unique<Native>(form.Window())) {
     HWND bar = Impl->Bar;
     SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
-    SendMessageW(bar, TB_LOADIMAGES, IDB_STD_SMALL_COLOR, reinterpret_cast<LPARAM>(HINST_COMMCTRL));
-    const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0));
-    Impl->HistoryImages = images != nullptr ? ImageList_GetImageCount(images) : 0;
-    SendMessageW(bar, TB_LOADIMAGES, IDB_HIST_SMALL_COLOR,
-                 reinterpret_cast<LPARAM>(HINST_COMMCTRL));
-    SendMessageW(bar, TB_AUTOSIZE, 0, 0);
+    Impl->Scale();
     Native* native = Impl.get();
+    window.AddScaleHandler(native, [native] { native->Scale(); });
     window.AddMessageHandler(
         native, [native](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == native->Bar) {
@@ -101,8 +131,15 @@ Toolbar::Toolbar(Form& form) : Impl(std::make_unique<Native>(form.Window())) {
 Toolbar::~Toolbar() {
     if (!Impl->WindowAlive.expired()) {
         Impl->Window.RemoveMessageHandler(Impl.get());
+        Impl->Window.RemoveScaleHandler(Impl.get());
         DetachContextMenu(Impl->Window, Impl->Bar);
         DestroyWindow(Impl->Bar);
+    }
+    if (Impl->Images != nullptr) {
+        ImageList_Destroy(Impl->Images);
+    }
+    if (Impl->Font != nullptr) {
+        DeleteObject(Impl->Font);
     }
 }
 
@@ -190,7 +227,8 @@ void Toolbar::Click(int index) {
 }
 
 int Toolbar::Height() const {
-    return BoundsInParent(Impl->Bar).Height;
+    // Rounded up: what lies below it starts below it.
+    return ToLogicalAtLeast(BoundsInParent(Impl->Bar).Height, Impl->Window.DeviceDpi());
 }
 
 void Toolbar::SetContextMenu(Menu& menu) {
