@@ -436,9 +436,9 @@ class FolderOverviewTest : public QObject {
         // A picture rewritten under its name: its tile follows at the next refresh.
         const auto before = Viewer->Overview().KeptTile(0);
         Dir->Write("a.spr", Picture(7));
-        const Tile rewritten = DecodeTile(
-            Dir->Path() + "a.spr",
-            static_cast<int>(std::lround(128 * Viewer->Ui().DrawingArea->PixelRatio())));
+        const Tile rewritten =
+            DecodeTile(Dir->Path() + "a.spr",
+                       static_cast<int>(std::lround(128 * Viewer->Ui().DrawingArea->PixelRatio())));
         QVERIFY(before->Source->Indices != rewritten.Indices);
         Viewer->RefreshTick();
         QTRY_VERIFY(Viewer->Overview().KeptTile(0)->Source->Indices == rewritten.Indices);
