@@ -27,6 +27,10 @@ class BoundedBytes {
     using Reader = std::function<long long(std::uint8_t* into, std::size_t length)>;
     bool ReadFrom(const Reader& read);
 
+    // Counts bytes the source holds but that are not read, as offered: a source that
+    // tells a length past the limit is past it without a read.
+    void CountUnread(std::uint64_t count) { OfferedCount += count; }
+
     std::span<const std::uint8_t> Bytes() const { return {Data, Kept}; }
     // Every byte offered, kept or not.
     std::uint64_t Offered() const { return OfferedCount; }

@@ -149,20 +149,24 @@ std::optional<ScrPalette> ReadPaletteFile(const std::string& path) {
 
 } // namespace
 
-std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath) {
+SidePalette FindScrPalette(const std::string& picturePath) {
     const std::string exact = PaletteSideFile(picturePath);
     if (ExistsAsFile(exact)) {
-        return ReadPaletteFile(exact);
+        return {true, ReadPaletteFile(exact)};
     }
     // Pictures from DOS and Windows disks come as GAME.SCR beside GAME.PAL: there
     // names matched without regard to case, so a side file in any case serves.
     const std::string directory = DirectoryPart(exact);
     for (const std::string& name : NamesInAnyCase(directory, FileNamePart(exact))) {
         if (ExistsAsFile(directory + name)) {
-            return ReadPaletteFile(directory + name);
+            return {true, ReadPaletteFile(directory + name)};
         }
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath) {
+    return FindScrPalette(picturePath).Palette;
 }
 
 DecodeResult DecodeScrFile(const std::string& path) {

@@ -62,6 +62,14 @@ std::string PaletteSideFile(const std::string& picturePath);
 // cannot be read or is shorter than 16 bytes. A file of exactly that name is the side
 // file; without one, the first (in byte order) whose name differs only in letter case.
 std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath);
+// The same, telling a side file that is not there from one that is there but cannot be
+// read whole (held by another program, short): a reader that must never show wrong
+// colours shows nothing then.
+struct SidePalette {
+    bool Found = false;
+    std::optional<ScrPalette> Palette;
+};
+SidePalette FindScrPalette(const std::string& picturePath);
 
 // Reads the file and its side file and decodes it. A file that cannot be read is
 // rejected with "- Ошибка чтения файла!".

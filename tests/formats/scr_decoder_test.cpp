@@ -174,6 +174,12 @@ TEST(PaletteSideFile, LookupTakesSixteenBytesOrNothing) {
     EXPECT_FALSE(ReadScrPalette(dir.Path() + "short.scr"));
     EXPECT_FALSE(ReadScrPalette(dir.Path() + "folder.scr"));
     EXPECT_FALSE(ReadScrPalette(dir.Path() + "missing.scr"));
+    // A short side file is there, without colours; a directory is no side file.
+    EXPECT_TRUE(FindScrPalette(dir.Path() + "long.scr").Found);
+    EXPECT_TRUE(FindScrPalette(dir.Path() + "short.scr").Found);
+    EXPECT_FALSE(FindScrPalette(dir.Path() + "short.scr").Palette);
+    EXPECT_FALSE(FindScrPalette(dir.Path() + "folder.scr").Found);
+    EXPECT_FALSE(FindScrPalette(dir.Path() + "missing.scr").Found);
 }
 
 // Pictures from DOS and Windows disks: the side file is found whatever its case; one

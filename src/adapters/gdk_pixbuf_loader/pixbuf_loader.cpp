@@ -20,6 +20,7 @@
 #undef GDK_PIXBUF_ENABLE_BACKEND
 
 #include "base/bounded_bytes.h"
+#include "formats/guest_rules.h"
 #include "formats/load_message.h"
 #include "formats/picture_bytes.h"
 #include "formats/picture_formats.h"
@@ -39,17 +40,13 @@ using namespace kadromir;
 
 constexpr PictureFormat Format = PictureFormat::KADROMIR_LOADER_FORMAT;
 
-// A stream may run on past the bytes the format uses (the viewer ignores them in an
-// RMB or SCR file), but only this far: then it is no picture of ours at all.
-constexpr std::size_t IgnoredTailAllowance = std::size_t{512} << 10;
-
 const PictureFormatRow& Row() {
     return RowOf(Format);
 }
 
-// What a stream may bring: a format that refuses longer files (SPR) stops at its limit.
+// What a stream may bring: past it, it is no picture of ours at all.
 std::uint64_t StreamLimit() {
-    return Row().RefusesLongerFiles ? Row().ReadLimit : Row().ReadLimit + IgnoredTailAllowance;
+    return GuestStreamLimit(Format);
 }
 
 struct HostError {
