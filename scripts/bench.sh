@@ -4,7 +4,9 @@
 # thumbnail next to gdk-pixbuf-thumbnailer, 10,000 pictures next to a floor), then under Xvfb, read
 # back from the X server, start-up next to a plain Qt window with the same chrome, and
 # a directory of 100,000 pictures (start-up, key to picture with refresh, memory), and
-# the folder overview of 10,000 (Enter to tiles, a held key, memory, decoding).
+# the folder overview of 10,000 (Enter to tiles, a held key, memory, decoding); then the
+# Windows form under wine: a thumbnail through Explorer's handler next to the Windows
+# converter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh bench
@@ -20,3 +22,7 @@ bench/desktop/big_directory.sh build/src/app/kadromir build/bench/kadromir_minim
     "${tools[@]}" build/bench/kadromir_first_paint_probe build/bench/kadromir_key_latency_probe
 bench/desktop/overview.sh build/src/app/kadromir "${tools[@]}" build/bench/kadromir_overview_probe \
     build/bench/kadromir_overview_decode
+./scripts/windows.sh build-windows --no-tests >/dev/null
+bench/windows/shell_thumbnail.sh build-windows/src/adapters/windows_shell/kadromir-shell.dll \
+    build-windows/tests/windows/shell_host.exe build-windows/tools/convert/kadromir-convert.exe \
+    build-windows/tools/samples/kadromir-samples.exe

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The Windows form: installs what is missing, cross-builds the viewer, the converter
-# and their tests with mingw-w64 into build-windows/ (or DIR), leaves the portable zip
+# The Windows form: installs what is missing, cross-builds the viewer, the converter,
+# the shell readers (kadromir-shell.dll) and their tests with mingw-w64 into
+# build-windows/ (or DIR), leaves the portable zip
 # and the installer in DIR/package/, and runs the Windows tests under wine (the unit
 # tests, the viewer in a virtual X server, the installer). libspng comes from
 # Debian's source package of the version the Linux build uses, fetched through an apt
 # list of this script's own.
-# Usage: windows.sh [DIR]
+# Usage: windows.sh [DIR] [--no-tests]   (--no-tests: build and package only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh windows
 out="${1:-build-windows}"
+run_tests=1
+[ "${2:-}" = --no-tests ] && run_tests=0
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 version="$(dpkg-query -W -f='${Version}' libspng-dev)"
@@ -37,14 +40,18 @@ package="$out/package"
 stage="$package/kadromir-$project_version"
 rm -rf "$package"
 mkdir -p "$stage"
-cp "$out/src/app/kadromir.exe" "$out/tools/convert/kadromir-convert.exe" "$stage/"
+cp "$out/src/app/kadromir.exe" "$out/tools/convert/kadromir-convert.exe" \
+   "$out/src/adapters/windows_shell/kadromir-shell.dll" "$stage/"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
 zip_name="kadromir-$project_version-windows-x86_64.zip"
-(cd "$stage" && cmake -E tar cf "$package/$zip_name" --format=zip kadromir.exe kadromir-convert.exe README.txt)
+(cd "$stage" && cmake -E tar cf "$package/$zip_name" --format=zip kadromir.exe kadromir-convert.exe \
+    kadromir-shell.dll README.txt)
 cp data/windows/kadromir.ico "$package/"
 makensis -V2 -DVERSION="$project_version" -DBINARIES="$stage" -DICON="$package/kadromir.ico" \
          -DOUTPUT="$package/kadromir-$project_version-setup.exe" packaging/windows/kadromir.nsi
 echo "packages: $package/$zip_name, $package/kadromir-$project_version-setup.exe"
 
 # The tests, one at a time: each has its own wine prefix and X server.
-ctest --test-dir "$out" --output-on-failure
+if [ "$run_tests" = 1 ]; then
+    ctest --test-dir "$out" --output-on-failure
+fi

@@ -1,6 +1,8 @@
 ; The Windows installer: a per-user install (no administrator), a Start menu entry,
 ; the picture types registered with a name, the icon and an open command, the viewer
-; under "Open with", and an uninstaller listed with the installed programs.
+; under "Open with", Explorer's thumbnails and the imaging component's decoders
+; (kadromir-shell.dll, which registers itself in the user's part of the registry), and
+; an uninstaller listed with the installed programs.
 ; makensis -DVERSION=x.y.z -DBINARIES=dir -DICON=file.ico -DOUTPUT=file kadromir.nsi
 Unicode true
 Target amd64-unicode
@@ -57,6 +59,7 @@ Section
   SetOutPath "$INSTDIR"
   File "${BINARIES}/kadromir.exe"
   File "${BINARIES}/kadromir-convert.exe"
+  File "${BINARIES}/kadromir-shell.dll"
   File "${BINARIES}/README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\kadromir.exe" "" "$INSTDIR\kadromir.exe" 0
@@ -70,6 +73,8 @@ Section
   WriteRegStr HKCU "${CLASSES}\Applications\kadromir.exe\SupportedTypes" ".spr" ""
   WriteRegStr HKCU "${CLASSES}\Applications\kadromir.exe\SupportedTypes" ".scr" ""
   WriteRegStr HKCU "${CLASSES}\Applications\kadromir.exe\SupportedTypes" ".rmb" ""
+  ; The thumbnails and decoders: the DLL writes its own entries (regsvr32's work).
+  RegDLL "$INSTDIR\kadromir-shell.dll"
   ; Explorer learns of the new types.
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
@@ -87,6 +92,8 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\${NAME}.lnk"
+  ; The DLL takes its entries away first; the types' keys go with the types below.
+  UnRegDLL "$INSTDIR\kadromir-shell.dll"
   !insertmacro UnregisterType ".spr"
   !insertmacro UnregisterType ".rmb"
   !insertmacro UnregisterType ".scr"
@@ -95,6 +102,7 @@ Section "Uninstall"
   DeleteRegKey HKCU "${KEY}"
   Delete "$INSTDIR\kadromir.exe"
   Delete "$INSTDIR\kadromir-convert.exe"
+  Delete "$INSTDIR\kadromir-shell.dll"
   Delete "$INSTDIR\README.txt"
   ; The settings the viewer keeps beside itself are the user's: asked about, and kept
   ; unless the user lets them go (a silent uninstall removes them).

@@ -3,7 +3,8 @@
 # Start menu entry, the picture types (a name, the icon, the open command; .scr only
 # under "Open with", as screen savers have that type too) and the uninstaller's entry;
 # the open command read from the registry opens a picture in the viewer; the viewer
-# writes its settings beside itself; a silent uninstall leaves no file and no key.
+# writes its settings beside itself; the shell readers registered for the three types;
+# a silent uninstall leaves no file and no key.
 # (Wine 8 does not merge HKCU\Software\Classes into the classes root, so the open
 # command is read from the registry and run, not followed by the shell.)
 # Usage: installer_test.sh SETUP_EXE SAMPLES_TOOL OUTPUT_DIR
@@ -46,7 +47,7 @@ wine "$setup" /S >>"$out/wine.txt" 2>&1
 check "the silent install ends with status 0" test "$?" -eq 0
 install_dir="$(dirname "$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/*/kadromir.exe' | head -n 1)")"
 check "the programs in the user's own programs folder, Кадромир" \
-    test "$(basename "$install_dir")" = Кадромир -a -f "$install_dir/kadromir.exe" -a -f "$install_dir/kadromir-convert.exe" -a -f "$install_dir/uninstall.exe"
+    test "$(basename "$install_dir")" = Кадромир -a -f "$install_dir/kadromir.exe" -a -f "$install_dir/kadromir-convert.exe" -a -f "$install_dir/kadromir-shell.dll" -a -f "$install_dir/uninstall.exe"
 start_menu="$(find "$WINEPREFIX/drive_c/users" -type d -path '*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs' | head -n 1)"
 check "a Start menu entry" test -f "$start_menu/Кадромир.lnk"
 for type in .spr .rmb .scr; do
@@ -58,6 +59,20 @@ check ".spr and .rmb open in the viewer" \
     test "$(query "$classes\\.spr")$(query "$classes\\.rmb")" = "Kadromir.sprKadromir.rmb"
 check ".scr is not taken from the screen savers" test -z "$(query "$classes\\.scr")"
 check "the uninstaller with the installed programs" test "$(query "$uninstall_key" DisplayName)" = "Кадромир"
+# The shell readers, registered by the DLL itself.
+thumbnails='ShellEx\{E357FCCD-A995-4576-B01F-234630154E96}'
+shell_classes=()
+for type in .spr .rmb .scr; do
+    handler="$(query "$classes\\$type\\$thumbnails")"
+    check "$type: Explorer's thumbnail handler" test -n "$handler"
+    shell_classes+=("$classes\\CLSID\\$handler")
+done
+check "the thumbnail handler is the installed DLL" \
+    test "$(query "${shell_classes[0]}\\InprocServer32")" = "$(winepath -w "$install_dir")\\kadromir-shell.dll"
+check ".spr: a picture to the system" test "$(query "$classes\\.spr" PerceivedType)" = image
+decoders='HKCU\Software\Classes\CLSID\{7ED96837-96F0-4812-B211-F13C24117ED3}\Instance'
+check "three decoders in the imaging component's category" \
+    test "$(wine reg query "$decoders" 2>/dev/null | grep -c '^HKEY')" -eq 3
 
 # The registered open command opens a picture.
 mkdir "$scratch/pictures"
@@ -83,7 +98,8 @@ wait_until 30 test ! -e "$install_dir"
 check "a silent uninstall removes the folder, settings included" test ! -e "$install_dir"
 check "and the Start menu entry" test ! -e "$start_menu/Кадромир.lnk"
 for key in "$classes\\Kadromir.spr" "$classes\\Kadromir.rmb" "$classes\\Kadromir.scr" "$classes\\.spr" \
-           "$classes\\.rmb" "$classes\\.scr" "$classes\\Applications\\kadromir.exe" "$uninstall_key"; do
+           "$classes\\.rmb" "$classes\\.scr" "$classes\\Applications\\kadromir.exe" "$uninstall_key" \
+           "${shell_classes[@]}" "$decoders"; do
     check "no key left: $key" bash -c "! wine reg query '$key' >/dev/null 2>&1"
 done
 finish

@@ -467,6 +467,8 @@ double Median(std::vector<double> values) {
 }
 
 int Bench(const wchar_t* picture, int runs, const wchar_t* converter) {
+    PROCESS_MEMORY_COUNTERS before{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     std::vector<double> handler, program;
     SIZE_T programPeak = 0;
     wchar_t output[MAX_PATH];
@@ -506,9 +508,11 @@ int Bench(const wchar_t* picture, int runs, const wchar_t* converter) {
     }
     PROCESS_MEMORY_COUNTERS own{};
     GetProcessMemoryInfo(GetCurrentProcess(), &own, sizeof own);
-    std::printf("handler %.2f ms, converter %.2f ms, handler's host peak %.1f MB, converter peak "
-                "%.1f MB\n",
+    std::printf("through the handler %.2f ms, the converter as a program %.2f ms; peak working "
+                "set: the handler's host %.1f MB (%.1f MB before its first thumbnail), the "
+                "converter %.1f MB\n",
                 Median(handler), Median(program), static_cast<double>(own.PeakWorkingSetSize) / 1e6,
+                static_cast<double>(before.PeakWorkingSetSize) / 1e6,
                 static_cast<double>(programPeak) / 1e6);
     return 0;
 }

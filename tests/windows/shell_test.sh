@@ -133,6 +133,7 @@ for picture in bands.rmb waves.scr diagonal.scr Game.SCR; do
     said="$(hosted wic "$(w "$pictures/$picture")" "$(w "$bmp")")"
     check "$picture by its content ($said): the converter's picture, pixel for pixel" \
         same_pixels "$bmp" "$(expected "$pictures/$picture" full)"
+    cp "$bmp" "$out/" 2>/dev/null
 done
 check "an RMB's decoder names its container" \
     said_by 'container {612367B6-BA7B-474A-92B5-95D51B9B3D16}' wic "$(w "$pictures/bands.rmb")" "$(w "$scratch/x.bmp")"

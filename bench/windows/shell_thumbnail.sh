@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A thumbnail through Explorer's handler (kadromir-shell.dll, a new handler each time,
+# created, initialised with the stream and asked for 128 pixels, as Explorer does) next
+# to the Windows converter's `-s 128` as a program on the same picture, under wine:
+# the medians of RUNS in milliseconds and the peak working sets.
+# Usage: shell_thumbnail.sh SHELL_DLL SHELL_HOST CONVERTER SAMPLES_TOOL [RUNS]
+set -euo pipefail
+dll="$(realpath "$1")"
+host="$(realpath "$2")"
+converter="$(realpath "$3")"
+samples="$(realpath "$4")"
+runs="${5:-30}"
+scratch="$(mktemp -d)"
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+wineboot -i >/dev/null 2>&1
+wine "$samples" "$(winepath -w "$scratch/pictures")" >/dev/null 2>&1
+cp "$dll" "$scratch/"
+wine regsvr32 /s "$(winepath -w "$scratch/kadromir-shell.dll")"
+# Wine 8 does not merge the user's classes into the classes root: the merge by hand.
+wine reg copy 'HKCU\Software\Classes' 'HKLM\Software\Classes' /s /f >/dev/null 2>&1
+result="$(wine "$host" bench "$(winepath -w "$scratch/pictures/rings.spr")" "$runs" \
+    "$(winepath -w "$converter")" 2>/dev/null | tr -d '\r')"
+echo "a 128-pixel thumbnail of rings.spr under wine, median of $runs:"
+echo "  $result"
