@@ -21,7 +21,9 @@
 namespace kadromir::bench {
 namespace {
 
-// Directories of hard links to one real picture, so a step loads a real file.
+// Directories of hard links to a real picture of each format, so a step loads a real
+// file; every other SCR has its .pal beside it in another letter case, and the others
+// none: a step onto an SCR looks for it either way.
 class Directories {
   public:
     ~Directories() {
@@ -36,24 +38,54 @@ class Directories {
         const std::string dir = Root + std::to_string(entries) + "/";
         std::filesystem::create_directories(dir);
         const std::string first = dir + "Picture000000.spr";
-        const auto bytes = encoder::EncodeSpr({0x07, 0x38, 0xC0}, PlaneBuffer{});
-        std::ofstream(first, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        const char* extensions[] = {".spr", ".SCR", ".Rmb"};
-        std::string source = first;
-        for (int i = 1; i < entries; ++i) {
-            char name[64];
-            // Mixed case, spread over the alphabet, as real collections are.
-            std::snprintf(name, sizeof name, "%c%s%06d%s", "kPaZmQbx"[i % 8],
-                          i % 3 ? "bild" : "Scan", (i * 7919) % 1000003, extensions[i % 3]);
-            // A file system allows some tens of thousands of links to one file.
-            if (i % 30000 == 0) {
-                source = dir + name;
-                std::filesystem::copy_file(first, source);
-                continue;
+        const auto write = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        };
+        PlaneBuffer planes{};
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            planes[i] = static_cast<std::uint8_t>(i * 13 + i / 97);
+        }
+        write(first, encoder::EncodeSpr({0x07, 0x38, 0xC0}, planes));
+        write(dir + "Picture000000.scr", encoder::EncodeScr(planes));
+        write(dir + "Picture000000.rmb", encoder::EncodeRmb({0x07, 0x38, 0xC0}, planes));
+        write(dir + "Picture000000.pal", std::vector<std::uint8_t>(16, 0x38));
+        // The first file of each kind, and how many names it has; a file system allows
+        // some tens of thousands of links to one file, so a fresh copy after 20,000.
+        struct Kind {
+            const char* Extension;
+            std::string Original, Source;
+            int Links = 0;
+        };
+        Kind kinds[] = {{".spr", first, first},
+                        {".SCR", dir + "Picture000000.scr", ""},
+                        {".Rmb", dir + "Picture000000.rmb", ""},
+                        {".PAL", dir + "Picture000000.pal", ""}};
+        for (Kind& kind : kinds) {
+            kind.Source = kind.Original;
+        }
+        const auto add = [&dir](Kind& kind, const std::string& name) {
+            if (++kind.Links % 20000 == 0) {
+                std::filesystem::copy_file(kind.Original, dir + name);
+                kind.Source = dir + name;
+            } else {
+                std::filesystem::create_hard_link(kind.Source, dir + name);
             }
-            std::filesystem::create_hard_link(source, dir + name);
+        };
+        for (int i = 1; i < entries; ++i) {
+            char stem[64];
+            // Mixed case, spread over the alphabet, as real collections are.
+            std::snprintf(stem, sizeof stem, "%c%s%06d", "kPaZmQbx"[i % 8], i % 3 ? "bild" : "Scan",
+                          (i * 7919) % 1000003);
+            Kind& kind = kinds[i % 3];
+            add(kind, std::string(stem) + kind.Extension);
+            if (i % 3 == 1 && i % 2 == 1) {
+                std::string upper = stem;
+                std::transform(upper.begin(), upper.end(), upper.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                add(kinds[3], upper + kinds[3].Extension);
+            }
         }
         return Made.emplace(entries, dir).first->second;
     }

@@ -1,6 +1,7 @@
 // Every tile of a folder decoded as the overview decodes them (the tile decoder's
 // workers, each tile's pixels made and kept within the overview's budget) next to a
-// floor: the same tiles decoded in a plain loop split over as many threads. Prints the
+// floor: the same tiles decoded in a plain loop split over as many threads, an SCR's
+// .pal found among the names the folder's scan saw in both. Prints the
 // medians of RUNS runs of each in milliseconds, then the number of tiles.
 // Usage: overview_decode DIRECTORY THREADS [RUNS]
 #include "app/folder_overview.h"
@@ -28,7 +29,8 @@ double Since(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
-double PlainLoop(const std::vector<std::string>& paths, unsigned threads, int side) {
+double PlainLoop(const std::vector<std::string>& paths, const PaletteNames& palettes,
+                 unsigned threads, int side) {
     const auto start = std::chrono::steady_clock::now();
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> bytes{0};
@@ -36,7 +38,7 @@ double PlainLoop(const std::vector<std::string>& paths, unsigned threads, int si
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             for (std::size_t i; (i = next++) < paths.size();) {
-                bytes += DecodeTile(paths[i], side).Indices.size();
+                bytes += DecodeTile(paths[i], side, &palettes).Indices.size();
             }
         });
     }
@@ -47,7 +49,7 @@ double PlainLoop(const std::vector<std::string>& paths, unsigned threads, int si
 }
 
 double AsTheOverviewDoes(const std::vector<std::string>& names, const std::string& directory,
-                         unsigned threads, int side) {
+                         const PaletteNames& palettes, unsigned threads, int side) {
     std::mutex lock;
     std::condition_variable done;
     std::size_t delivered = 0;
@@ -66,8 +68,9 @@ double AsTheOverviewDoes(const std::vector<std::string>& names, const std::strin
                                 }
                             });
         std::vector<TileDecoder::Job> jobs;
+        const auto shared = std::make_shared<const PaletteNames>(palettes);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            jobs.push_back({static_cast<int>(i), directory + names[i]});
+            jobs.push_back({static_cast<int>(i), directory + names[i], shared});
         }
         decoder.Request(1, std::move(jobs), side);
         std::unique_lock<std::mutex> guard(lock);
@@ -101,11 +104,12 @@ int main(int argc, char** argv) {
         paths.push_back(directory + names.back());
     }
     constexpr int Side = 128;
-    PlainLoop(paths, threads, Side); // the files in the page cache for both
+    const PaletteNames& palettes = entries.Palettes();
+    PlainLoop(paths, palettes, threads, Side); // the files in the page cache for both
     std::vector<double> floor, overview;
     for (int run = 0; run < runs; ++run) {
-        floor.push_back(PlainLoop(paths, threads, Side));
-        overview.push_back(AsTheOverviewDoes(names, directory, threads, Side));
+        floor.push_back(PlainLoop(paths, palettes, threads, Side));
+        overview.push_back(AsTheOverviewDoes(names, directory, palettes, threads, Side));
     }
     std::printf("%.1f %.1f %zu\n", Median(floor), Median(overview), names.size());
     return 0;

@@ -18,12 +18,15 @@ trap 'stop_x_session; rm -rf "$place"' EXIT
 mkdir "$place/one" "$place/big" "$place/samples"
 "$samples" "$place/samples" >/dev/null
 "$converter" "$place/samples/rings.spr" -o "$place/rings.png"
-"$converter" "$place/samples/checker.spr" -o "$place/checker.png"
-colour_of() { convert "$1" -format '%[hex:p{128,128}]' info: | cut -c1-6; }
-first="$(colour_of "$place/rings.png")"
-second="$(colour_of "$place/checker.png")"
+"$converter" "$place/samples/waves.scr" -o "$place/waves.png"
+# A colour of each picture that the other, the window's chrome and black margins lack:
+# rings' red, waves' cyan.
+colour_at() { convert "$1" -format "%[hex:p{$2}]" info: | cut -c1-6; }
+first="$(colour_at "$place/rings.png" 60,128)"
+second="$(colour_at "$place/waves.png" 128,128)"
 cp "$place/samples/rings.spr" "$place/one/p000000.spr"
-# 100,000 names, rings and checker in turn, as hard links (a file takes some tens of
+# 100,000 pictures, an SPR and an SCR in turn, each SCR's .pal beside it in another letter
+# case (a step onto an SCR looks for it), as hard links (a file takes some tens of
 # thousands of links, so a fresh copy every 20,000); perl, as a shell loop of ln takes
 # minutes.
 perl -e '
@@ -35,14 +38,19 @@ perl -e '
         return close($out);
     }
     my ($samples, $dir) = @ARGV;
+    my @kinds = ("rings.spr", "waves.scr", "waves.pal");
     my @source;
     for my $i (0 .. 99999) {
-        my $name = sprintf("%s/p%06d.spr", $dir, $i);
-        if ($i % 20000 < 2) {
-            copy("$samples/" . ($i % 2 ? "checker" : "rings") . ".spr", $name) or die "$name: $!";
-            $source[$i % 2] = $name;
-        } else {
-            link($source[$i % 2], $name) or die "$name: $!";
+        my @names = (sprintf("%s/p%06d.%s", $dir, $i, $i % 2 ? "scr" : "spr"));
+        push @names, sprintf("%s/P%06d.PAL", $dir, $i) if $i % 2;
+        for my $k (0 .. $#names) {
+            my $kind = $k ? 2 : $i % 2;
+            if ($i % 20000 < 2) {
+                copy("$samples/$kinds[$kind]", $names[$k]) or die "$names[$k]: $!";
+                $source[$kind] = $names[$k];
+            } else {
+                link($source[$kind], $names[$k]) or die "$names[$k]: $!";
+            }
         }
     }' "$place/samples" "$place/big"
 cp "$viewer" "$place/kadromir"

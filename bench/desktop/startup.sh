@@ -17,8 +17,9 @@ trap 'stop_x_session; rm -rf "$place"' EXIT
 cp "$viewer" "$place/kadromir" # its settings file stays out of the build
 "$samples" "$place" >/dev/null
 "$converter" "$place/rings.spr" -o "$place/rings.png"
-# A colour only the picture has: the one at its centre.
-colour="$(convert "$place/rings.png" -format '%[hex:p{128,128}]' info: | cut -c1-6)"
+# A colour only the picture has: its red (its centre is black, as are the window's
+# ground and the menu's letters).
+colour="$(convert "$place/rings.png" -format '%[hex:p{60,128}]' info: | cut -c1-6)"
 
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 

@@ -105,6 +105,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
         Scroll = 0;
     }
     Entries = list;
+    Palettes = std::make_shared<const PaletteNames>(list.Palettes());
     Directory = directory;
     ++Generation;
     IsShown = true;
@@ -135,6 +136,7 @@ void FolderOverview::ListChanged(const DirectoryEntries& list, const std::string
         Kept.Clear();
     }
     Entries = list;
+    Palettes = std::make_shared<const PaletteNames>(list.Palettes());
     Directory = directory;
     ++Generation;
     // Its own file, else the one now in its place in the list's order (the last when
@@ -298,7 +300,7 @@ void FolderOverview::RequestTiles(bool renewInView) {
             const std::string name = NameOf(static_cast<std::size_t>(index));
             const bool renew = renewInView && index >= first && index < end;
             if (renew || !Kept.Find(name)) {
-                jobs.push_back({index, Directory + name});
+                jobs.push_back({index, Directory + name, Palettes});
             }
         }
     }

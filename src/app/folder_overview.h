@@ -131,6 +131,8 @@ class FolderOverview {
     unsigned ThreadCount;
     bool IsShown = false;
     DirectoryEntries Entries;
+    // The folder's .pal names, shared with the decoding workers.
+    std::shared_ptr<const PaletteNames> Palettes;
     std::string Directory;
     TileScale CurrentScale = TileScale::Half;
     OverviewLayout Grid{TileScale::Half, 0, 0};

@@ -139,4 +139,8 @@ std::string ReadableName(std::string_view name) {
                                                                       : Cp1251ToUtf8(name);
 }
 
+std::string LowerCasedName(std::string_view name) {
+    return IsValidUtf8(name) ? LowerCaseUtf8(name) : LowerCaseUtf8(ReadableName(name));
+}
+
 } // namespace kadromir

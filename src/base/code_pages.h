@@ -26,5 +26,8 @@ std::string Cp866ToUtf8(std::string_view bytes);
 // letters read as 866 than read as 1251 (866's upper-case letters are 1251's
 // punctuation and rare letters, and 866's box-drawing characters never appear in a name).
 std::string ReadableName(std::string_view name);
+// A name lower-cased as the lists compare names: by the letters a person reads in it
+// (a name that is not UTF-8 as ReadableName reads it).
+std::string LowerCasedName(std::string_view name);
 
 } // namespace kadromir

@@ -1,5 +1,6 @@
 #include "file_system.h"
 
+#include "code_pages.h"
 #include "file_reader.h"
 #include "text_case.h"
 
@@ -19,9 +20,9 @@ bool ExistsAsDirectory(const std::string& path) {
 
 std::vector<std::string> NamesInAnyCase(const std::string& directory, std::string_view name) {
     std::vector<std::string> names;
-    const std::string lower = LowerCaseUtf8(name);
+    const std::string lower = LowerCasedName(name);
     ListDirectory(directory.empty() ? "." : directory, [&](const ListedEntry& entry) {
-        if (LowerCaseUtf8(entry.Name()) == lower) {
+        if (LowerCasedName(entry.Name()) == lower) {
             names.emplace_back(entry.Name());
         }
     });

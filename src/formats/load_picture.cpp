@@ -31,10 +31,11 @@ LoadOutcome ApplyDecodeResult(const DecodeResult& result, PictureState& state) {
     return LoadOutcome::Loaded;
 }
 
-LoadOutcome LoadPicture(const std::string& path, PictureState& state) {
+LoadOutcome LoadPicture(const std::string& path, PictureState& state,
+                        const PaletteNames* palettes) {
     state.LoadMessage.clear();
     const FileDecoder decoder = DecoderFor(path);
-    return decoder ? ApplyDecodeResult(decoder(path), state) : LoadOutcome::NothingLoaded;
+    return decoder ? ApplyDecodeResult(decoder(path, palettes), state) : LoadOutcome::NothingLoaded;
 }
 
 } // namespace kadromir

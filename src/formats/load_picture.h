@@ -3,6 +3,7 @@
 #include "colour_code.h"
 #include "decoded_picture.h"
 #include "frame_bitmap.h"
+#include "palette_names.h"
 
 #include <string>
 
@@ -25,13 +26,16 @@ enum class LoadOutcome { Loaded, Rejected, NothingLoaded };
 // - on acceptance sets the border colour, all 16 palette entries and every pixel;
 // - on a designed rejection sets LoadMessage and changes nothing else;
 // - for any other extension, or an SCR file without its lead mark, changes nothing.
-LoadOutcome LoadPicture(const std::string& path, PictureState& state);
+// An SCR's side file of another letter case is looked for among `palettes` where the
+// caller has the directory's from its listing, else in a listing of the directory.
+LoadOutcome LoadPicture(const std::string& path, PictureState& state,
+                        const PaletteNames* palettes = nullptr);
 
 // The part of a load after decoding, for callers that decode bytes themselves.
 LoadOutcome ApplyDecodeResult(const DecodeResult& result, PictureState& state);
 
 // Which decoder the extension of `path` selects; nullptr for none.
-using FileDecoder = DecodeResult (*)(const std::string& path);
+using FileDecoder = DecodeResult (*)(const std::string& path, const PaletteNames* palettes);
 FileDecoder DecoderFor(const std::string& path);
 // Whether the extension of `path` names one of the three formats.
 inline bool HasPictureExtension(const std::string& path) {

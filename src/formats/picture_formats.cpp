@@ -22,6 +22,14 @@ DecodeResult RmbBytes(std::span<const std::uint8_t> bytes, const std::string&) {
     return DecodeRmb(bytes);
 }
 
+DecodeResult SprFile(const std::string& path, const PaletteNames*) {
+    return DecodeSprFile(path);
+}
+
+DecodeResult RmbFile(const std::string& path, const PaletteNames*) {
+    return DecodeRmbFile(path);
+}
+
 constexpr std::string_view ScrLead{"\xFF\x7F", 2};
 
 } // namespace
@@ -36,7 +44,7 @@ const std::array<PictureFormatRow, 3> PictureFormats{{
      SprMaximumSize,
      true,
      &SprBytes,
-     &DecodeSprFile},
+     &SprFile},
     {PictureFormat::Rmb,
      ".RMB",
      "rmb",
@@ -46,7 +54,7 @@ const std::array<PictureFormatRow, 3> PictureFormats{{
      RmbReadLimit,
      false,
      &RmbBytes,
-     &DecodeRmbFile},
+     &RmbFile},
     {PictureFormat::Scr,
      ".SCR",
      "scr",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoded_picture.h"
+#include "palette_names.h"
 
 #include <array>
 #include <cstddef>
@@ -40,8 +41,9 @@ struct PictureFormatRow {
     // `paletteName` (none: the default palette).
     DecodeResult (*DecodeBytes)(std::span<const std::uint8_t> bytes,
                                 const std::string& paletteName);
-    // The decoder that reads a file by its path (SCR with its side file).
-    DecodeResult (*DecodeFile)(const std::string& path);
+    // The decoder that reads a file by its path (SCR with its side file, found among
+    // `palettes` where the caller has them from a listing of the directory).
+    DecodeResult (*DecodeFile)(const std::string& path, const PaletteNames* palettes);
 };
 
 // In the order of the viewer's masks, "*.spr;*.rmb;*.scr".

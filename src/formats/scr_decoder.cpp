@@ -1,5 +1,6 @@
 #include "scr_decoder.h"
 
+#include "base/code_pages.h"
 #include "base/file_system.h"
 #include "base/path_rules.h"
 #include "byte_blocks.h"
@@ -149,7 +150,7 @@ std::optional<ScrPalette> ReadPaletteFile(const std::string& path) {
 
 } // namespace
 
-SidePalette FindScrPalette(const std::string& picturePath) {
+SidePalette FindScrPalette(const std::string& picturePath, const PaletteNames* known) {
     const std::string exact = PaletteSideFile(picturePath);
     if (ExistsAsFile(exact)) {
         return {true, ReadPaletteFile(exact)};
@@ -157,21 +158,35 @@ SidePalette FindScrPalette(const std::string& picturePath) {
     // Pictures from DOS and Windows disks come as GAME.SCR beside GAME.PAL: there
     // names matched without regard to case, so a side file in any case serves.
     const std::string directory = DirectoryPart(exact);
+    const auto found = [&directory](std::string_view name) -> std::optional<SidePalette> {
+        if (ExistsAsFile(directory + std::string(name))) {
+            return SidePalette{true, ReadPaletteFile(directory + std::string(name))};
+        }
+        return std::nullopt;
+    };
+    if (known != nullptr) {
+        const std::string_view name = known->Find(LowerCasedName(FileNamePart(exact)));
+        if (!name.empty()) {
+            return found(name).value_or(SidePalette{});
+        }
+        return {};
+    }
     for (const std::string& name : NamesInAnyCase(directory, FileNamePart(exact))) {
-        if (ExistsAsFile(directory + name)) {
-            return {true, ReadPaletteFile(directory + name)};
+        if (const auto palette = found(name)) {
+            return *palette;
         }
     }
     return {};
 }
 
-std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath) {
-    return FindScrPalette(picturePath).Palette;
+std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath,
+                                         const PaletteNames* known) {
+    return FindScrPalette(picturePath, known).Palette;
 }
 
-DecodeResult DecodeScrFile(const std::string& path) {
+DecodeResult DecodeScrFile(const std::string& path, const PaletteNames* known) {
     const auto bytes = ReadFileBytes(path, ScrReadLimit);
-    return bytes ? DecodeScr(*bytes, ReadScrPalette(path))
+    return bytes ? DecodeScr(*bytes, ReadScrPalette(path, known))
                  : DecodeResult(Rejection{LoadMessages::ScrReadError});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "decoded_picture.h"
+#include "palette_names.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +61,11 @@ std::string PaletteSideFile(const std::string& picturePath);
 
 // The first 16 bytes of the side file, or nothing when it is absent, is a directory,
 // cannot be read or is shorter than 16 bytes. A file of exactly that name is the side
-// file; without one, the first (in byte order) whose name differs only in letter case.
-std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath);
+// file; without one, the first (in byte order) whose name differs only in letter case:
+// from `known` where the caller has the directory's .pal names from a listing (the
+// directory is not listed again), else from a listing of the directory.
+std::optional<ScrPalette> ReadScrPalette(const std::string& picturePath,
+                                         const PaletteNames* known = nullptr);
 // The same, telling a side file that is not there from one that is there but cannot be
 // read whole (held by another program, short): a reader that must never show wrong
 // colours shows nothing then.
@@ -69,10 +73,10 @@ struct SidePalette {
     bool Found = false;
     std::optional<ScrPalette> Palette;
 };
-SidePalette FindScrPalette(const std::string& picturePath);
+SidePalette FindScrPalette(const std::string& picturePath, const PaletteNames* known = nullptr);
 
-// Reads the file and its side file and decodes it. A file that cannot be read is
-// rejected with "- Ошибка чтения файла!".
-DecodeResult DecodeScrFile(const std::string& path);
+// Reads the file and its side file (found with `known`, as above) and decodes it. A
+// file that cannot be read is rejected with "- Ошибка чтения файла!".
+DecodeResult DecodeScrFile(const std::string& path, const PaletteNames* known = nullptr);
 
 } // namespace kadromir

@@ -109,14 +109,15 @@ DirectoryEntries ScanDirectory(const std::string& directory,
     ListDirectory(directory, [&](const ListedEntry& entry) {
         const std::string_view name = entry.Name();
         // A name in an old code page sorts by the letters it shows.
-        const std::string lower =
-            IsValidUtf8(name) ? LowerCaseUtf8(name) : LowerCaseUtf8(ReadableName(name));
+        const std::string lower = LowerCasedName(name);
         const bool matches =
             std::any_of(lowerMasks.begin(), lowerMasks.end(),
                         [&](const std::string& mask) { return MatchLower(lower, mask); });
         // Only a name that matches costs the look-up of its type, where one is needed.
         if (matches && entry.IsRegularFile()) {
             entries.Add(name, lower);
+        } else if (IsPaletteName(lower) && entry.IsRegularFile()) {
+            entries.Palettes().Add(name, lower);
         }
     });
     return entries;

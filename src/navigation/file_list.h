@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/palette_names.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ class DirectoryEntries {
     // By lower-cased name, byte by byte (a prefix first); names equal but for letter
     // case by their bytes.
     void Sort();
+    // The .pal files the same listing saw (no entries of the list): where an SCR of the
+    // list finds its side file of another letter case.
+    const PaletteNames& Palettes() const { return SidePalettes; }
+    PaletteNames& Palettes() { return SidePalettes; }
 
     class Iterator {
       public:
@@ -63,6 +69,7 @@ class DirectoryEntries {
     }
     std::string Bytes;
     std::vector<Span> Spans;
+    PaletteNames SidePalettes;
 };
 
 // The lists' order: by lower-cased name, byte by byte (a prefix first), then, for names
@@ -81,7 +88,8 @@ bool MatchesMask(std::string_view name, std::string_view lowerMask);
 // The entries of `directory` that match one of the masks, in the order the directory
 // gives them. Only regular files and links that end in one are listed: a directory,
 // pipe, device, socket, dangling link or link loop can show no picture, and a step
-// could never pass it. A missing directory, or an empty text, gives none.
+// could never pass it. A missing directory, or an empty text, gives none. The same
+// listing keeps the names of the .pal files (Palettes()).
 DirectoryEntries ScanDirectory(const std::string& directory,
                                const std::vector<std::string>& lowerMasks);
 

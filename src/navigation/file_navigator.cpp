@@ -15,7 +15,11 @@ FileNavigator::FileNavigator(NavigatorHost& host, TimeOfDayClock clock, ScanRunn
 
 void FileNavigator::Load() {
     if (PictureState* picture = Host.Picture()) {
-        if (LoadPicture(File, *picture) == LoadOutcome::Loaded) {
+        // A file of the listed directory finds an SCR's .pal of another letter case among
+        // the names its scan saw, rather than listing the directory at every step.
+        const PaletteNames* palettes =
+            List && ListDirectory == DirectoryPart(File) ? &List->Palettes() : nullptr;
+        if (LoadPicture(File, *picture, palettes) == LoadOutcome::Loaded) {
             Shown = File;
         }
     }

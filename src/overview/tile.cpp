@@ -8,11 +8,11 @@
 
 namespace kadromir {
 
-Tile DecodeTile(const std::string& path, int side) {
+Tile DecodeTile(const std::string& path, int side, const PaletteNames* palettes) {
     Tile tile;
     tile.Side = side;
     PictureState state;
-    const LoadOutcome outcome = LoadPicture(path, state);
+    const LoadOutcome outcome = LoadPicture(path, state, palettes);
     if (outcome != LoadOutcome::Loaded) {
         tile.Refused = true;
         const std::string& message = state.LoadMessage;

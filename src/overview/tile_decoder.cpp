@@ -48,7 +48,7 @@ void TileDecoder::Work() {
             generation = Generation;
             side = Side;
         }
-        auto tile = std::make_shared<const Tile>(DecodeTile(job.Path, side));
+        auto tile = std::make_shared<const Tile>(DecodeTile(job.Path, side, job.Palettes.get()));
         Deliver(generation, job.Index, std::move(tile));
     }
 }

@@ -23,6 +23,8 @@ class TileDecoder {
     struct Job {
         int Index = 0;
         std::string Path;
+        // The .pal names of the picture's folder, from its listing; none: it is listed.
+        std::shared_ptr<const PaletteNames> Palettes;
     };
     // Runs on a worker thread with each tile decoded for `generation`.
     using Delivery =

@@ -182,6 +182,29 @@ TEST(PaletteSideFile, LookupTakesSixteenBytesOrNothing) {
     EXPECT_FALSE(FindScrPalette(dir.Path() + "missing.scr").Found);
 }
 
+// With the folder's .pal names from a listing, a side file of another letter case is
+// taken from them: what the listing did not see is not looked for, and a name it saw
+// that has gone since is no side file.
+TEST(PaletteSideFile, FoundAmongTheNamesOfAListing) {
+    test_support::TempDir dir;
+    const std::vector<std::uint8_t> palette(16, 0x2A);
+    dir.Write("GAME.PAL", palette);
+    dir.Write("exact.pal", palette);
+    PaletteNames listed;
+    listed.Add("GAME.PAL", "game.pal");
+    listed.Add("Gone.Pal", "gone.pal");
+    listed.Add("Game.pal", "game.pal"); // names alike: the first in byte order serves
+    EXPECT_EQ(listed.Find("game.pal"), "GAME.PAL");
+    EXPECT_EQ(ReadScrPalette(dir.Path() + "game.scr", &listed).value_or(ScrPalette{})[0], 0x2A);
+    EXPECT_TRUE(ReadScrPalette(dir.Path() + "exact.scr", &listed)) << "the exact name, always";
+    EXPECT_FALSE(FindScrPalette(dir.Path() + "gone.scr", &listed).Found);
+#ifndef _WIN32 // on Windows the file system finds the name in any case itself
+    dir.Write("Late.PAL", palette);
+    EXPECT_FALSE(FindScrPalette(dir.Path() + "late.scr", &listed).Found) << "not listed";
+    EXPECT_TRUE(FindScrPalette(dir.Path() + "late.scr").Found) << "a listing of its own finds it";
+#endif
+}
+
 // Pictures from DOS and Windows disks: the side file is found whatever its case; one
 // of exactly the picture's name wins; a directory of that name counts as absent.
 TEST(PaletteSideFile, FoundWithoutRegardToCase) {

@@ -1,5 +1,6 @@
 #include "formats/load_picture.h"
 #include "formats/picture_formats.h"
+#include "formats/scr_decoder.h"
 #include "navigation/file_navigator.h"
 #include "navigation/recent_files.h"
 #include "picture_encoder.h"
@@ -198,6 +199,46 @@ TEST(FileNavigator, StepsWrapAroundBothWays) {
     EXPECT_EQ(host.Title, "Кадромир : 2/3  b.spr");
     EXPECT_EQ(host.Draws, 4); // the open and every step draw at once
 }
+
+#ifndef _WIN32 // side files alike but for letter case: a Linux file system's
+// A step onto an SCR finds its .pal of another letter case among the names the folder's
+// scan saw, without listing the folder again: one added since shows from the next
+// rescan (one of the exact name at once), and one gone since gives the default palette.
+TEST(FileNavigator, StepsFindAnScrsSideFileAmongTheScannedNames) {
+    PictureDir dir({"a.spr"});
+    const auto palette = [](std::uint8_t border) { return std::vector<std::uint8_t>(16, border); };
+    for (const char* name : {"b.scr", "c.scr", "d.scr"}) {
+        dir.Dir.Write(name, encoder::EncodeScr(PlaneBuffer{}));
+    }
+    dir.Dir.Write("B.PAL", palette(0x11));
+    FakeHost host;
+    FileNavigator navigator(host);
+    navigator.OpenFile(dir / "a.spr");
+    dir.Dir.Write("C.Pal", palette(0x22));
+    dir.Dir.Write("d.pal", palette(0x33));
+    const struct {
+        bool Forward;
+        const char* Title;
+        ColourCode Border;
+    } steps[] = {
+        {true, "Кадромир : 2/4  b.scr", 0x11},
+        {true, "Кадромир : 3/4  c.scr", DefaultScrBorder}, // not seen by the scan
+        {true, "Кадромир : 4/4  d.scr", 0x33},
+    };
+    for (const auto& step : steps) {
+        step.Forward ? navigator.StepNext() : navigator.StepPrevious();
+        EXPECT_EQ(host.Title, step.Title);
+        EXPECT_EQ(host.State.BorderColour, step.Border) << step.Title;
+    }
+    navigator.RebuildFileList();
+    navigator.StepPrevious();
+    EXPECT_EQ(host.State.BorderColour, 0x22) << "found from the rescan";
+    std::filesystem::remove(dir / "B.PAL");
+    navigator.StepPrevious();
+    EXPECT_EQ(host.Title, "Кадромир : 2/4  b.scr");
+    EXPECT_EQ(host.State.BorderColour, DefaultScrBorder) << "gone since the scan";
+}
+#endif
 
 TEST(FileNavigator, OnePictureReloadsItself) {
     PictureDir dir({"only.rmb.spr"});

@@ -256,10 +256,10 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
         EXPECT_EQ(decoder.Threads(), 2u);
         std::vector<TileDecoder::Job> jobs;
         for (int i = 0; i < 200; ++i) {
-            jobs.push_back({i, i % 2 == 0 ? pictures.Good : pictures.Short});
+            jobs.push_back({i, i % 2 == 0 ? pictures.Good : pictures.Short, nullptr});
         }
         decoder.Request(1, jobs, 64);
-        decoder.Request(2, {{7, pictures.Good}, {8, pictures.Short}}, 128);
+        decoder.Request(2, {{7, pictures.Good, nullptr}, {8, pictures.Short, nullptr}}, 128);
         std::unique_lock<std::mutex> guard(lock);
         replaced = true;
         changed.notify_all();
@@ -287,7 +287,7 @@ TEST(TileDecoder, TakesTheJobsInTheirOrder) {
     std::vector<int> order;
     std::vector<TileDecoder::Job> jobs;
     for (int i = 0; i < 40; ++i) {
-        jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good});
+        jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good, nullptr});
     }
     TileDecoder decoder(1, [&](std::uint64_t, int index, std::shared_ptr<const Tile>) {
         const std::lock_guard<std::mutex> guard(lock);

@@ -109,7 +109,8 @@ HostPicture PictureFromFile(const std::wstring& path, PictureFormat format) {
         return read;
     }
     // The decoder the format names, whatever the name's extension.
-    const LoadOutcome outcome = ApplyDecodeResult(RowOf(format).DecodeFile(name), read.Picture);
+    const LoadOutcome outcome =
+        ApplyDecodeResult(RowOf(format).DecodeFile(name, nullptr), read.Picture);
     read.Result = ErrorOf(outcome, read.Picture.LoadMessage);
     return read;
 }

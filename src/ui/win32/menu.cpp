@@ -36,8 +36,12 @@ struct Menu::Native {
     }
     // Puts the entry in its menu, where its visible siblings before it leave room.
     void Insert(const Entry& entry);
-    void Refresh() {
-        if (Root != nullptr && !IsPopup) {
+    // Draws the menu bar again after a change to one of its own items; a submenu is
+    // drawn when it opens, and a hidden window's bar when the window shows (each redraw
+    // of the bar costs the window system a round of its own).
+    void Refresh(const Entry& changed) {
+        if (Root != nullptr && !IsPopup && changed.Parent == Root &&
+            IsWindowVisible(Window.Handle())) {
             DrawMenuBar(Window.Handle());
         }
     }
@@ -237,7 +241,7 @@ void Menu::Update(const ActionLink& link, const Action& action) {
         changed = true;
     }
     if (changed) {
-        Impl->Refresh();
+        Impl->Refresh(*item);
     }
     // A disabled item's key reaches the window as an ordinary key (a letter typed).
     SetAccelerator(link.Key, action.Enabled() ? action.Shortcut() : Shortcut{});
