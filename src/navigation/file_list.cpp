@@ -97,6 +97,7 @@ void DirectoryEntries::Sort() {
     std::sort(Spans.begin(), Spans.end(), [this](const Span& a, const Span& b) {
         return SortsBefore({NameOf(a), LowerNameOf(a)}, {NameOf(b), LowerNameOf(b)});
     });
+    SidePalettes.Sort();
 }
 
 DirectoryEntries ScanDirectory(const std::string& directory,

@@ -28,7 +28,7 @@ class DirectoryEntries {
     }
     void Add(std::string_view name, std::string_view lowerName);
     // By lower-cased name, byte by byte (a prefix first); names equal but for letter
-    // case by their bytes.
+    // case by their bytes. The palettes' names too, for their look-up.
     void Sort();
     // The .pal files the same listing saw (no entries of the list): where an SCR of the
     // list finds its side file of another letter case.

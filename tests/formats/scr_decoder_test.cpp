@@ -195,6 +195,10 @@ TEST(PaletteSideFile, FoundAmongTheNamesOfAListing) {
     listed.Add("Gone.Pal", "gone.pal");
     listed.Add("Game.pal", "game.pal"); // names alike: the first in byte order serves
     EXPECT_EQ(listed.Find("game.pal"), "GAME.PAL");
+    listed.Sort();
+    EXPECT_EQ(listed.Find("game.pal"), "GAME.PAL") << "the same once sorted";
+    EXPECT_EQ(listed.Find("gam.pal"), "");
+    EXPECT_EQ(listed.Find("zzz.pal"), "");
     EXPECT_EQ(ReadScrPalette(dir.Path() + "game.scr", &listed).value_or(ScrPalette{})[0], 0x2A);
     EXPECT_TRUE(ReadScrPalette(dir.Path() + "exact.scr", &listed)) << "the exact name, always";
     EXPECT_FALSE(FindScrPalette(dir.Path() + "gone.scr", &listed).Found);

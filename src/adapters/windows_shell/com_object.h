@@ -21,24 +21,39 @@ class ModuleUse {
     ModuleUse& operator=(const ModuleUse&) = delete;
 };
 
-// AddRef and Release for a class whose QueryInterface hands out `this` as its interfaces;
-// it deletes itself with the last reference. Safe from any thread.
-class ReferenceCount {
+// An object of the readers with the interfaces it implements: AddRef and Release for
+// all of them, the object deleting itself with its last reference (safe from any
+// thread); each class answers QueryInterface itself.
+template <typename... Interfaces> class ComObject : public Interfaces... {
   public:
-    ULONG Add() { return static_cast<ULONG>(++Count); }
-    // The count left; 0: the caller deletes itself.
-    ULONG Drop() { return static_cast<ULONG>(--Count); }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++Count); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const auto left = static_cast<ULONG>(--Count);
+        if (left == 0) {
+            delete this;
+        }
+        return left;
+    }
+
+  protected:
+    virtual ~ComObject() = default;
+    // For QueryInterface: `out` checked and cleared; false where it is null.
+    static bool Cleared(void** out) {
+        if (out != nullptr) {
+            *out = nullptr;
+        }
+        return out != nullptr;
+    }
+    // Hands out this object as `Interface`, with a reference.
+    template <typename Interface> HRESULT HandOut(void** out) {
+        *out = static_cast<Interface*>(this);
+        AddRef();
+        return S_OK;
+    }
 
   private:
     std::atomic<long> Count{1};
     ModuleUse Use;
 };
-
-// Hands out `object` as the interface asked for: *out gets it, with a reference.
-template <typename Interface, typename Object> HRESULT HandOut(Object* object, void** out) {
-    *out = static_cast<Interface*>(object);
-    object->AddRef();
-    return S_OK;
-}
 
 } // namespace kadromir::shell

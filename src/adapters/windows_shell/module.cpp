@@ -33,27 +33,18 @@ namespace {
 
 using Maker = IUnknown* (*)(PictureFormat);
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public ComObject<IClassFactory> {
   public:
     ClassFactory(Maker make, PictureFormat format) : Make(make), Format(format) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (out == nullptr) {
+        if (!Cleared(out)) {
             return E_POINTER;
         }
-        *out = nullptr;
         if (id == IID_IUnknown || id == IID_IClassFactory) {
-            return HandOut<IClassFactory>(this, out);
+            return HandOut<IClassFactory>(out);
         }
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return References.Add(); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = References.Drop();
-        if (left == 0) {
-            delete this;
-        }
-        return left;
     }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** out) override {
         if (out == nullptr) {
@@ -74,7 +65,6 @@ class ClassFactory final : public IClassFactory {
     }
 
   private:
-    ReferenceCount References;
     const Maker Make;
     const PictureFormat Format;
 };

@@ -47,40 +47,29 @@ HBITMAP ThumbnailBitmap(const PictureState& picture, int side) {
     return bitmap;
 }
 
-class ThumbnailProvider final : public IThumbnailProvider,
-                                public IInitializeWithStream,
-                                public IInitializeWithItem,
-                                public IInitializeWithFile {
+class ThumbnailProvider final : public ComObject<IThumbnailProvider, IInitializeWithStream,
+                                                 IInitializeWithItem, IInitializeWithFile> {
   public:
     explicit ThumbnailProvider(PictureFormat format) : Format(format) {}
 
     // IUnknown: an SCR's handler has no stream to take.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (out == nullptr) {
+        if (!Cleared(out)) {
             return E_POINTER;
         }
-        *out = nullptr;
         if (id == IID_IUnknown || id == ThumbnailProviderId) {
-            return HandOut<IThumbnailProvider>(this, out);
+            return HandOut<IThumbnailProvider>(out);
         }
         if (id == IID_IInitializeWithStream && Format != PictureFormat::Scr) {
-            return HandOut<IInitializeWithStream>(this, out);
+            return HandOut<IInitializeWithStream>(out);
         }
         if (id == IID_IInitializeWithItem && Format == PictureFormat::Scr) {
-            return HandOut<IInitializeWithItem>(this, out);
+            return HandOut<IInitializeWithItem>(out);
         }
         if (id == IID_IInitializeWithFile && Format == PictureFormat::Scr) {
-            return HandOut<IInitializeWithFile>(this, out);
+            return HandOut<IInitializeWithFile>(out);
         }
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return References.Add(); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = References.Drop();
-        if (left == 0) {
-            delete this;
-        }
-        return left;
     }
 
     // Initialised once; the picture is read there, the thumbnail sampled when asked.
@@ -142,7 +131,6 @@ class ThumbnailProvider final : public IThumbnailProvider,
         return read.Result;
     }
 
-    ReferenceCount References;
     const PictureFormat Format;
     std::mutex Lock;
     bool Initialised = false;

@@ -17,33 +17,45 @@ namespace {
 
 constexpr UINT Side = FrameBitmap::Width;
 
+// What a frame and its decoder have none of: metadata, colour contexts, a thumbnail.
+HRESULT NoMetadata(IWICMetadataQueryReader** reader) {
+    if (reader != nullptr) {
+        *reader = nullptr;
+    }
+    return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+}
+HRESULT NoColorContexts(UINT* count) {
+    if (count == nullptr) {
+        return E_INVALIDARG;
+    }
+    *count = 0;
+    return S_OK;
+}
+HRESULT NoThumbnail(IWICBitmapSource** thumbnail) {
+    if (thumbnail != nullptr) {
+        *thumbnail = nullptr;
+    }
+    return WINCODEC_ERR_CODECNOTHUMBNAIL;
+}
+
 // The decoded frame: its pixels' palette indices, rows from the top, and its colours.
 struct FrameData {
     std::array<std::uint8_t, FrameBitmap::Width * FrameBitmap::Height> Indices{};
     std::array<WICColor, FrameBitmap::PaletteSize> Colours{};
 };
 
-class WicFrame final : public IWICBitmapFrameDecode {
+class WicFrame final : public ComObject<IWICBitmapFrameDecode> {
   public:
     explicit WicFrame(std::shared_ptr<const FrameData> data) : Data(std::move(data)) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (out == nullptr) {
+        if (!Cleared(out)) {
             return E_POINTER;
         }
-        *out = nullptr;
         if (id == IID_IUnknown || id == IID_IWICBitmapSource || id == IID_IWICBitmapFrameDecode) {
-            return HandOut<IWICBitmapFrameDecode>(this, out);
+            return HandOut<IWICBitmapFrameDecode>(out);
         }
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return References.Add(); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = References.Drop();
-        if (left == 0) {
-            delete this;
-        }
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE GetSize(UINT* width, UINT* height) override {
@@ -110,51 +122,31 @@ class WicFrame final : public IWICBitmapFrameDecode {
     }
 
     HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader** reader) override {
-        if (reader != nullptr) {
-            *reader = nullptr;
-        }
-        return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+        return NoMetadata(reader);
     }
     HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT* count) override {
-        if (count == nullptr) {
-            return E_INVALIDARG;
-        }
-        *count = 0;
-        return S_OK;
+        return NoColorContexts(count);
     }
     HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** thumbnail) override {
-        if (thumbnail != nullptr) {
-            *thumbnail = nullptr;
-        }
-        return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        return NoThumbnail(thumbnail);
     }
 
   private:
-    ReferenceCount References;
     const std::shared_ptr<const FrameData> Data;
 };
 
-class WicDecoder final : public IWICBitmapDecoder {
+class WicDecoder final : public ComObject<IWICBitmapDecoder> {
   public:
     explicit WicDecoder(PictureFormat format) : Format(format) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (out == nullptr) {
+        if (!Cleared(out)) {
             return E_POINTER;
         }
-        *out = nullptr;
         if (id == IID_IUnknown || id == IID_IWICBitmapDecoder) {
-            return HandOut<IWICBitmapDecoder>(this, out);
+            return HandOut<IWICBitmapDecoder>(out);
         }
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return References.Add(); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = References.Drop();
-        if (left == 0) {
-            delete this;
-        }
-        return left;
     }
 
     // Whether the stream is a picture this decoder claims by its content alone; the
@@ -251,10 +243,7 @@ class WicDecoder final : public IWICBitmapDecoder {
         return WINCODEC_ERR_PALETTEUNAVAILABLE; // each frame has its own
     }
     HRESULT STDMETHODCALLTYPE GetMetadataQueryReader(IWICMetadataQueryReader** reader) override {
-        if (reader != nullptr) {
-            *reader = nullptr;
-        }
-        return WINCODEC_ERR_UNSUPPORTEDOPERATION;
+        return NoMetadata(reader);
     }
     HRESULT STDMETHODCALLTYPE GetPreview(IWICBitmapSource** preview) override {
         if (preview != nullptr) {
@@ -263,17 +252,10 @@ class WicDecoder final : public IWICBitmapDecoder {
         return WINCODEC_ERR_UNSUPPORTEDOPERATION;
     }
     HRESULT STDMETHODCALLTYPE GetColorContexts(UINT, IWICColorContext**, UINT* count) override {
-        if (count == nullptr) {
-            return E_INVALIDARG;
-        }
-        *count = 0;
-        return S_OK;
+        return NoColorContexts(count);
     }
     HRESULT STDMETHODCALLTYPE GetThumbnail(IWICBitmapSource** thumbnail) override {
-        if (thumbnail != nullptr) {
-            *thumbnail = nullptr;
-        }
-        return WINCODEC_ERR_CODECNOTHUMBNAIL;
+        return NoThumbnail(thumbnail);
     }
     HRESULT STDMETHODCALLTYPE GetFrameCount(UINT* count) override {
         if (count == nullptr) {
@@ -303,7 +285,6 @@ class WicDecoder final : public IWICBitmapDecoder {
     }
 
   private:
-    ReferenceCount References;
     const PictureFormat Format;
     std::mutex Lock;
     std::shared_ptr<const FrameData> Frame;
