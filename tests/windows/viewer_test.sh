@@ -131,7 +131,12 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     mkdir -p "$app"
     cp "$viewer" "$app/kadromir.exe"
     # The sample tool takes ASCII names only; the folder gets its Cyrillic name after.
-    on_windows "$samples" "$(winepath -w "$place/samples")" >/dev/null 2>>"$out/wine.txt"
+    # (A program started just as the last code page's wine server goes can be dropped:
+    # once more then.)
+    for _ in 1 2 3; do
+        on_windows "$samples" "$(winepath -w "$place/samples")" >/dev/null 2>>"$out/wine.txt"
+        [ -f "$place/samples/rings.spr" ] && break
+    done
     mv "$place/samples" "$pictures"
     on_windows "$converter" "$(winepath -w "$pictures/rings.spr")" -o "$(winepath -w "$place/rings.png")" \
         2>>"$out/wine.txt"
@@ -139,7 +144,11 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     launch "$(winepath -w "$pictures/rings.spr")"
     window="$(wait_for_window 'Кадромир : 4/5  rings.spr')"
     check "it starts with the picture: the title in UTF-8" test -n "$window"
-    [ -n "$window" ] || continue
+    if [ -z "$window" ]; then
+        echo "  windows on the screen:"
+        xdotool search --name . getwindowname %@ 2>/dev/null | sed 's/^/    /'
+        continue
+    fi
     xdotool windowactivate --sync "$window"
     xdotool key 1
     check "1: the picture's pixels, each in its place" wait_until 5 shows_picture "$place/rings.png" one
