@@ -109,9 +109,32 @@ launch() { # [ARGUMENT...]
     (cd "$app" && LC_ALL="$windows_locale" exec wine kadromir.exe "$@") >>"$out/wine.txt" 2>&1 &
     pid=$!
 }
+# Starts the viewer and waits for its window of that title, into `window`. Now and
+# then a program wine starts never shows its window: the windows on the screen are
+# named, and the viewer is started once more.
+viewer_window() { # TITLE ARGUMENT...
+    local title="$1"
+    shift
+    for attempt in 1 2; do
+        launch "$@"
+        window="$(wait_for_window "$title")"
+        if [ -n "$window" ]; then
+            return 0
+        fi
+        {
+            echo "  start $attempt: no window \"$title\"; the windows on the screen:"
+            xdotool search --name . getwindowname %@ 2>/dev/null | sed 's/^/    /'
+        } >&2
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    return 1
+}
 close_window() {
     wmctrl -i -c "$window"
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    # One that does not end in 10 s is ended, and its status says so.
+    kill -9 "$pid" 2>/dev/null
     wait "$pid"
 }
 # Whether the window's client part (menu bar, client area and status line) has its
@@ -141,14 +164,9 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     on_windows "$converter" "$(winepath -w "$pictures/rings.spr")" -o "$(winepath -w "$place/rings.png")" \
         2>>"$out/wine.txt"
 
-    launch "$(winepath -w "$pictures/rings.spr")"
-    window="$(wait_for_window 'Кадромир : 4/5  rings.spr')"
+    viewer_window 'Кадромир : 4/5  rings.spr' "$(winepath -w "$pictures/rings.spr")"
     check "it starts with the picture: the title in UTF-8" test -n "$window"
-    if [ -z "$window" ]; then
-        echo "  windows on the screen:"
-        xdotool search --name . getwindowname %@ 2>/dev/null | sed 's/^/    /'
-        continue
-    fi
+    [ -n "$window" ] || continue
     xdotool windowactivate --sync "$window"
     xdotool key 1
     check "1: the picture's pixels, each in its place" wait_until 5 shows_picture "$place/rings.png" one
@@ -334,8 +352,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     # The stored place comes back: the settings keep it, as the user set them.
     printf '[Настройки]\r\nСохранять координаты главного окна=1\r\n' |
         iconv -f UTF-8 -t WINDOWS-1251 >"$config"
-    launch "$(winepath -w "$pictures/checker.spr")"
-    window="$(wait_for_window 'Кадромир : 2/5  checker.spr')"
+    viewer_window 'Кадромир : 2/5  checker.spr' "$(winepath -w "$pictures/checker.spr")"
     xdotool windowactivate --sync "$window"
     xdotool windowmove --sync "$window" 200 150
     wait_for_settled "$window"
@@ -343,8 +360,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     close_window
     check "the close stores the place (x=, y= in the file)" \
         bash -c "iconv -f WINDOWS-1251 -t UTF-8 '$config' | grep -q '^x=' && iconv -f WINDOWS-1251 -t UTF-8 '$config' | grep -q '^y='"
-    launch "$(winepath -w "$pictures/checker.spr")"
-    window="$(wait_for_window 'Кадромир : 2/5  checker.spr')"
+    viewer_window 'Кадромир : 2/5  checker.spr' "$(winepath -w "$pictures/checker.spr")"
     wait_for_settled "$window"
     after="$(client_geometry "$window")"
     check "a restart at the stored place and size ($before, then $after)" test "$before" = "$after"
