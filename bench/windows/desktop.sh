@@ -17,6 +17,7 @@ first_paint="$(realpath "$5")"
 key_latency="$(realpath "$6")"
 runs="${7:-9}"
 source "$(dirname "$0")/../../tests/e2e/xsession.sh"
+source "$(dirname "$0")/../../tests/windows/wine_paths.sh"
 place="$(mktemp -d)"
 export WINEPREFIX="$place/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; stop_x_session; rm -rf "$place"' EXIT
@@ -37,8 +38,8 @@ done
 # A colour of each picture that the other, the windows' parts and black lack.
 first="$(convert "$place/rings.png" -format '%[hex:p{60,128}]' info: | cut -c1-6)"
 second="$(convert "$place/checker.png" -format '%[hex:p{128,128}]' info: | cut -c1-6)"
-viewer_command=(wine "$place/app/kadromir.exe" "$(winepath -w "$place/pictures/p0.spr")")
-bare_command=(wine "$bare" "$(winepath -w "$place/rings.bmp")" "$(winepath -w "$place/checker.bmp")")
+viewer_command=(wine "$place/app/kadromir.exe" "$(windows_path "$place/pictures/p0.spr")")
+bare_command=(wine "$bare" "$(windows_path "$place/rings.bmp")" "$(windows_path "$place/checker.bmp")")
 
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 # Warm the page cache and wine's own caches for both.

@@ -5,6 +5,7 @@
 # the medians of RUNS in milliseconds and the peak working sets.
 # Usage: shell_thumbnail.sh SHELL_DLL SHELL_HOST CONVERTER SAMPLES_TOOL [RUNS]
 set -euo pipefail
+source "$(dirname "$0")/../../tests/windows/wine_paths.sh"
 dll="$(realpath "$1")"
 host="$(realpath "$2")"
 converter="$(realpath "$3")"
@@ -14,12 +15,13 @@ scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
 wineboot -i >/dev/null 2>&1
-wine "$samples" "$(winepath -w "$scratch/pictures")" >/dev/null 2>&1
+until_made "$scratch/pictures/rings.spr" \
+    wine "$samples" "$(windows_path "$scratch/pictures")" >/dev/null 2>&1
 cp "$dll" "$scratch/"
-wine regsvr32 /s "$(winepath -w "$scratch/kadromir-shell.dll")"
+wine regsvr32 /s "$(windows_path "$scratch/kadromir-shell.dll")"
 # Wine 8 does not merge the user's classes into the classes root: the merge by hand.
 wine reg copy 'HKCU\Software\Classes' 'HKLM\Software\Classes' /s /f >/dev/null 2>&1
-result="$(wine "$host" bench "$(winepath -w "$scratch/pictures/rings.spr")" "$runs" \
-    "$(winepath -w "$converter")" 2>/dev/null | tr -d '\r')"
+result="$(wine "$host" bench "$(windows_path "$scratch/pictures/rings.spr")" "$runs" \
+    "$(windows_path "$converter")" 2>/dev/null | tr -d '\r')"
 echo "a 128-pixel thumbnail of rings.spr under wine, median of $runs:"
 echo "  $result"

@@ -13,6 +13,7 @@ probe="$(realpath "$3")"
 mkdir -p "$4"
 out="$(realpath "$4")"
 source "$(dirname "$0")/../e2e/xsession.sh"
+source "$(dirname "$0")/wine_paths.sh"
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'exec {lock}>&- 2>/dev/null; wineserver -k >/dev/null 2>&1; stop_x_session; rm -rf "$scratch"' EXIT
@@ -22,7 +23,8 @@ app="$scratch/app"
 pictures="$scratch/pictures"
 mkdir -p "$app" "$pictures"
 cp "$viewer" "$app/kadromir.exe"
-wine "$samples" "$(winepath -w "$scratch/samples")" >/dev/null 2>>"$out/wine.txt"
+until_made "$scratch/samples/rings.spr" \
+    wine "$samples" "$(windows_path "$scratch/samples")" >/dev/null 2>>"$out/wine.txt"
 cp "$scratch/samples/rings.spr" "$pictures/rings.spr"
 for device in CON.spr nul.spr aux.SPR COM1.spr LPT9.rmb conout\$.scr; do
     cp "$scratch/samples/rings.spr" "$pictures/$device"
@@ -34,12 +36,12 @@ truncate -s 100G "$pictures/sparse.spr"
 ln -s loop.spr "$pictures/loop.spr"
 
 # A program holds locked.spr open for no one to share while the viewer runs.
-exec {lock}> >(wine "$probe" --lock "$(winepath -w "$pictures/locked.spr")" >"$scratch/locked.txt" 2>&1)
+exec {lock}> >(wine "$probe" --lock "$(windows_path "$pictures/locked.spr")" >"$scratch/locked.txt" 2>&1)
 wait_until 20 grep -q locked "$scratch/locked.txt"
 check "another program holds locked.spr" grep -q locked "$scratch/locked.txt"
 
 # (Without the lock's pipe: the holder lets go when its input ends.)
-(cd "$app" && exec wine kadromir.exe "$(winepath -w "$pictures/rings.spr")") {lock}>&- >>"$out/wine.txt" 2>&1 &
+(cd "$app" && exec wine kadromir.exe "$(windows_path "$pictures/rings.spr")") {lock}>&- >>"$out/wine.txt" 2>&1 &
 pid=$!
 # The list: empty, locked, rings, sparse (device names, the FIFO and the loop left out).
 window="$(wait_for_window 'Кадромир : 3/4  rings.spr')"

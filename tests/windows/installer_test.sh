@@ -15,6 +15,7 @@ samples="$(realpath "$2")"
 mkdir -p "$3"
 out="$(realpath "$3")"
 source "$(dirname "$0")/../e2e/xsession.sh"
+source "$(dirname "$0")/wine_paths.sh"
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; stop_x_session; rm -rf "$scratch"' EXIT
@@ -30,7 +31,7 @@ query() { # KEY [VALUE] (KEY from HKCU)
     local key="HKEY_CURRENT_USER${1#HKCU}" name='@=' file="$scratch/query.reg"
     [ $# -gt 1 ] && name="\"$2\"="
     rm -f "$file"
-    wine regedit /E "$(winepath -w "$file")" "$key" >/dev/null 2>&1
+    wine regedit /E "$(windows_path "$file")" "$key" >/dev/null 2>&1
     [ -f "$file" ] || return 0
     iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' |
         awk -v section="[$key]" -v name="$name" '
@@ -52,7 +53,7 @@ start_menu="$(find "$WINEPREFIX/drive_c/users" -type d -path '*/AppData/Roaming/
 check "a Start menu entry" test -f "$start_menu/Кадромир.lnk"
 for type in .spr .rmb .scr; do
     check "$type: a name" test -n "$(query "$classes\\Kadromir$type")"
-    check "$type: the viewer's icon" test "$(query "$classes\\Kadromir$type\\DefaultIcon")" = "$(winepath -w "$install_dir")\\kadromir.exe,0"
+    check "$type: the viewer's icon" test "$(query "$classes\\Kadromir$type\\DefaultIcon")" = "$(windows_path "$install_dir")\\kadromir.exe,0"
     check "$type: under \"Open with\"" key_exists "$classes\\$type\\OpenWithProgids"
 done
 check ".spr and .rmb open in the viewer" \
@@ -68,7 +69,7 @@ for type in .spr .rmb .scr; do
     shell_classes+=("$classes\\CLSID\\$handler")
 done
 check "the thumbnail handler is the installed DLL" \
-    test "$(query "${shell_classes[0]}\\InprocServer32")" = "$(winepath -w "$install_dir")\\kadromir-shell.dll"
+    test "$(query "${shell_classes[0]}\\InprocServer32")" = "$(windows_path "$install_dir")\\kadromir-shell.dll"
 check ".spr: a picture to the system" test "$(query "$classes\\.spr" PerceivedType)" = image
 decoders='HKCU\Software\Classes\CLSID\{7ED96837-96F0-4812-B211-F13C24117ED3}\Instance'
 check "three decoders in the imaging component's category" \
@@ -76,13 +77,14 @@ check "three decoders in the imaging component's category" \
 
 # The registered open command opens a picture.
 mkdir "$scratch/pictures"
-wine "$samples" "$(winepath -w "$scratch/pictures")" >/dev/null 2>>"$out/wine.txt"
+until_made "$scratch/pictures/rings.spr" \
+    wine "$samples" "$(windows_path "$scratch/pictures")" >/dev/null 2>>"$out/wine.txt"
 command="$(query "$classes\\Kadromir.spr\\shell\\open\\command")"
 echo "open command: $command"
 program="$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$command")"
 check "the open command names the installed viewer and the file" \
-    test "$command" = "\"$(winepath -w "$install_dir")\\kadromir.exe\" \"%1\""
-wine "$(winepath -u "$program")" "$(winepath -w "$scratch/pictures/rings.spr")" >>"$out/wine.txt" 2>&1 &
+    test "$command" = "\"$(windows_path "$install_dir")\\kadromir.exe\" \"%1\""
+wine "$program" "$(windows_path "$scratch/pictures/rings.spr")" >>"$out/wine.txt" 2>&1 &
 pid=$!
 window="$(wait_for_window 'Кадромир : 4/5  rings.spr')"
 check "it opens the picture" test -n "$window"

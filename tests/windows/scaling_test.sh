@@ -25,6 +25,7 @@ probe="$(realpath "$4")"
 mkdir -p "$5"
 out="$(realpath "$5")"
 source "$(dirname "$0")/../e2e/xsession.sh"
+source "$(dirname "$0")/wine_paths.sh"
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; stop_x_session; rm -rf "$scratch"' EXIT
@@ -33,7 +34,8 @@ start_x_session 2560x1600 || exit 1
 app="$scratch/app"
 mkdir -p "$app"
 cp "$viewer" "$app/kadromir.exe"
-wine "$samples" "$(winepath -w "$scratch/pictures")" >/dev/null 2>>"$out/wine.txt"
+until_made "$scratch/pictures/rings.spr" \
+    wine "$samples" "$(windows_path "$scratch/pictures")" >/dev/null 2>>"$out/wine.txt"
 title='Кадромир : 4/5  rings.spr'
 
 # The probe's line KEY, without the key.
@@ -99,7 +101,7 @@ for dpi in 96 120 144 192; do
     wineserver -w
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     wineserver -w
-    (cd "$app" && exec wine kadromir.exe "$(winepath -w "$scratch/pictures/rings.spr")") \
+    (cd "$app" && exec wine kadromir.exe "$(windows_path "$scratch/pictures/rings.spr")") \
         >>"$out/wine.txt" 2>&1 &
     pid=$!
     window="$(wait_for_window "$title")"
@@ -213,8 +215,9 @@ for dpi in 96 120 144 192; do
         }
         names=(bands.rmb checker.spr diagonal.scr rings.spr waves.scr)
         for name in "${names[@]}"; do
-            wine "$converter" -s 192 "$(winepath -w "$scratch/pictures/$name")" \
-                -o "$(winepath -w "$scratch/${name%.*}-192.png")" 2>>"$out/wine.txt"
+            until_made "$scratch/${name%.*}-192.png" wine "$converter" -s 192 \
+                "$(windows_path "$scratch/pictures/$name")" \
+                -o "$(windows_path "$scratch/${name%.*}-192.png")" 2>>"$out/wine.txt"
         done
         check "the overview's tiles are the pictures at 192 device pixels, pixel for pixel" \
             wait_until 10 tiles_match

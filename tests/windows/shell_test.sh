@@ -19,12 +19,13 @@ probe="$(realpath "$5")"
 mkdir -p "$6"
 out="$(realpath "$6")"
 source "$(dirname "$0")/../e2e/xsession.sh"
+source "$(dirname "$0")/wine_paths.sh"
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'exec {lock}>&- 2>/dev/null; wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
 pictures="$scratch/pictures"
-w() { winepath -w "$1"; }
-wine "$samples" "$(w "$pictures")" >/dev/null 2>>"$out/wine.txt"
+w() { windows_path "$1"; }
+until_made "$pictures/rings.spr" wine "$samples" "$(w "$pictures")" >/dev/null 2>>"$out/wine.txt"
 mkdir -p "$scratch/app"
 cp "$dll" "$scratch/app/"
 
@@ -49,7 +50,8 @@ header = bytes([1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 64, 0, 32, 0]) + b'\
 open(sys.argv[1], 'wb').write(header + bytes((i * 37) & 255 for i in range(128 * 64 * 4)))
 EOF
 truncate -s 100G "$pictures/huge.spr"
-wine "$converter" "$(w "$pictures/checker.spr")" -o "$(w "$pictures/checker.png")" 2>>"$out/wine.txt"
+until_made "$pictures/checker.png" \
+    wine "$converter" "$(w "$pictures/checker.spr")" -o "$(w "$pictures/checker.png")" 2>>"$out/wine.txt"
 
 # Registered per user, then merged into HKEY_CLASSES_ROOT as Windows does.
 check "regsvr32 registers the DLL" wine regsvr32 /s "$(w "$scratch/app/kadromir-shell.dll")"
@@ -59,9 +61,9 @@ wine reg query 'HKCU\Software\Classes' /s >"$out/registered.txt" 2>/dev/null
 expected() { # PICTURE SIZE: the converter's picture of it, as a PNG
     local name="$scratch/expected-$(basename "$1")-$2.png"
     if [ "$2" = full ]; then
-        wine "$converter" "$(w "$1")" -o "$(w "$name")" 2>>"$out/wine.txt"
+        until_made "$name" wine "$converter" "$(w "$1")" -o "$(w "$name")" 2>>"$out/wine.txt"
     else
-        wine "$converter" -s "$2" "$(w "$1")" -o "$(w "$name")" 2>>"$out/wine.txt"
+        until_made "$name" wine "$converter" -s "$2" "$(w "$1")" -o "$(w "$name")" 2>>"$out/wine.txt"
     fi
     echo "$name"
 }

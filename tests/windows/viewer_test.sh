@@ -24,6 +24,7 @@ probe="$(realpath "$4")"
 mkdir -p "$5"
 out="$(realpath "$5")"
 source "$(dirname "$0")/../e2e/xsession.sh"
+source "$(dirname "$0")/wine_paths.sh"
 scratch="$(mktemp -d)"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k >/dev/null 2>&1; stop_x_session; rm -rf "$scratch"' EXIT
@@ -154,17 +155,13 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     mkdir -p "$app"
     cp "$viewer" "$app/kadromir.exe"
     # The sample tool takes ASCII names only; the folder gets its Cyrillic name after.
-    # (A program started just as the last code page's wine server goes can be dropped:
-    # once more then.)
-    for _ in 1 2 3; do
-        on_windows "$samples" "$(winepath -w "$place/samples")" >/dev/null 2>>"$out/wine.txt"
-        [ -f "$place/samples/rings.spr" ] && break
-    done
+    until_made "$place/samples/rings.spr" \
+        on_windows "$samples" "$(windows_path "$place/samples")" >/dev/null 2>>"$out/wine.txt"
     mv "$place/samples" "$pictures"
-    on_windows "$converter" "$(winepath -w "$pictures/rings.spr")" -o "$(winepath -w "$place/rings.png")" \
-        2>>"$out/wine.txt"
+    until_made "$place/rings.png" on_windows "$converter" "$(windows_path "$pictures/rings.spr")" \
+        -o "$(windows_path "$place/rings.png")" 2>>"$out/wine.txt"
 
-    viewer_window 'Кадромир : 4/5  rings.spr' "$(winepath -w "$pictures/rings.spr")"
+    viewer_window 'Кадромир : 4/5  rings.spr' "$(windows_path "$pictures/rings.spr")"
     check "it starts with the picture: the title in UTF-8" test -n "$window"
     [ -n "$window" ] || continue
     xdotool windowactivate --sync "$window"
@@ -194,8 +191,9 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     # opens the selected picture.
     names=(bands.rmb checker.spr diagonal.scr rings.spr waves.scr)
     for name in "${names[@]}"; do
-        on_windows "$converter" -s 128 "$(winepath -w "$pictures/$name")" \
-            -o "$(winepath -w "$place/${name%.*}-128.png")" 2>>"$out/wine.txt"
+        until_made "$place/${name%.*}-128.png" on_windows "$converter" -s 128 \
+            "$(windows_path "$pictures/$name")" -o "$(windows_path "$place/${name%.*}-128.png")" \
+            2>>"$out/wine.txt"
     done
     overview_shown() { # the overview's ground fills much of the drawing area
         local left top width height count
@@ -254,7 +252,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     before="$(client_geometry "$window")"
     xdotool key shift+c ctrl+c
     check "Ctrl+C: the PNG and the bitmap on the clipboard" wait_until 5 \
-        on_windows "$probe" --clipboard "$(winepath -w "$place/clip.png")" "$(winepath -w "$place/clip.dib")"
+        on_windows "$probe" --clipboard "$(windows_path "$place/clip.png")" "$(windows_path "$place/clip.dib")"
     check "Shift+C and Ctrl+C do not centre the window" test "$(client_geometry "$window")" = "$before"
     check "the clipboard's PNG is the converter's" cmp -s "$place/clip.png" "$place/rings.png"
     dib_to_bmp "$place/clip.dib" "$place/clip.bmp"
@@ -267,7 +265,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     check "Ctrl+S: the save dialog" test -n "$save"
     if [ -n "$save" ]; then
         xdotool windowactivate --sync "$save" key End shift+Home
-        xdotool type "$(winepath -w "$place/saved.png")"
+        xdotool type "$(windows_path "$place/saved.png")"
         xdotool key Return
         check "the saved PNG is the converter's" wait_until 5 cmp -s "$place/saved.png" "$place/rings.png"
     fi
@@ -282,7 +280,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     check "O: the open dialog" test -n "$opener"
     if [ -n "$opener" ]; then
         xdotool windowactivate --sync "$opener" key End shift+Home
-        xdotool type "$(winepath -w "$place/opened/diagonal.scr")"
+        xdotool type "$(windows_path "$place/opened/diagonal.scr")"
         xdotool key Return
         check "the picture chosen there opens, in its folder's list" \
             wait_for_title 'Кадромир : 3/5  diagonal.scr'
@@ -352,7 +350,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     # The stored place comes back: the settings keep it, as the user set them.
     printf '[Настройки]\r\nСохранять координаты главного окна=1\r\n' |
         iconv -f UTF-8 -t WINDOWS-1251 >"$config"
-    viewer_window 'Кадромир : 2/5  checker.spr' "$(winepath -w "$pictures/checker.spr")"
+    viewer_window 'Кадромир : 2/5  checker.spr' "$(windows_path "$pictures/checker.spr")"
     xdotool windowactivate --sync "$window"
     xdotool windowmove --sync "$window" 200 150
     wait_for_settled "$window"
@@ -360,7 +358,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     close_window
     check "the close stores the place (x=, y= in the file)" \
         bash -c "iconv -f WINDOWS-1251 -t UTF-8 '$config' | grep -q '^x=' && iconv -f WINDOWS-1251 -t UTF-8 '$config' | grep -q '^y='"
-    viewer_window 'Кадромир : 2/5  checker.spr' "$(winepath -w "$pictures/checker.spr")"
+    viewer_window 'Кадромир : 2/5  checker.spr' "$(windows_path "$pictures/checker.spr")"
     wait_for_settled "$window"
     after="$(client_geometry "$window")"
     check "a restart at the stored place and size ($before, then $after)" test "$before" = "$after"
