@@ -2,19 +2,10 @@
 #include "dpi.h"
 
 #include "frame_metrics.h"
+#include "system_function.h"
 
 namespace kadromir::ui {
 namespace {
-
-// A function of a system DLL that older versions of Windows lack.
-template <typename Function> Function SystemFunction(const wchar_t* module, const char* name) {
-    HMODULE library = GetModuleHandleW(module);
-    if (library == nullptr) {
-        library = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
-    const FARPROC found = library != nullptr ? GetProcAddress(library, name) : nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
 
 using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);

@@ -2,6 +2,7 @@
 #include "file_dialogs.h"
 
 #include "base/win32/wide.h"
+#include "system_function.h"
 
 #include <commdlg.h>
 
@@ -30,7 +31,12 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_EXPLORER |
                    (request.Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    if (!(request.Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) {
+    // The common dialogs' DLL (and the printing DLLs it brings) is loaded when a dialog is
+    // first asked for, not at every start.
+    using FileDialogCall = BOOL(WINAPI*)(OPENFILENAMEW*);
+    const auto run = SystemFunction<FileDialogCall>(
+        L"comdlg32.dll", request.Save ? "GetSaveFileNameW" : "GetOpenFileNameW");
+    if (run == nullptr || !run(&dialog)) {
         return std::nullopt;
     }
     file.resize(wcslen(file.c_str()));

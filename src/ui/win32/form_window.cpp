@@ -5,6 +5,7 @@
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
 #include "dpi.h"
+#include "system_function.h"
 #include "keys_win32.h"
 
 #include <commctrl.h>
@@ -312,9 +313,11 @@ Margins FormWindow::Invisible() const {
     RECT window, drawn;
     GetWindowRect(Window, &window);
     std::optional<Rect> frame;
-    if (IsWindowVisible(Window) &&
-        SUCCEEDED(
-            DwmGetWindowAttribute(Window, DWMWA_EXTENDED_FRAME_BOUNDS, &drawn, sizeof drawn))) {
+    using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+    static const auto frameBounds =
+        SystemFunction<DwmGetWindowAttributeCall>(L"dwmapi.dll", "DwmGetWindowAttribute");
+    if (IsWindowVisible(Window) && frameBounds != nullptr &&
+        SUCCEEDED(frameBounds(Window, DWMWA_EXTENDED_FRAME_BOUNDS, &drawn, sizeof drawn))) {
         frame = RectOf(drawn);
     }
     return InvisibleBorder(RectOf(window), frame);
