@@ -5,8 +5,8 @@
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
 #include "dpi.h"
-#include "system_function.h"
 #include "keys_win32.h"
+#include "system_function.h"
 
 #include <commctrl.h>
 #include <dwmapi.h>
