@@ -63,6 +63,10 @@ std::string HelpText(const std::string& configFilePath) {
            "\n"
            "Keys:\n" +
            KeyHelpText() +
+           "  Esc                out of the overview, then out of full screen\n"
+           "\n"
+           "The mouse on the picture:\n" +
+           MouseHelpText() +
            "\n"
            "In the overview of the folder:\n" +
            OverviewKeyHelpText() +

@@ -28,4 +28,10 @@ std::string OverviewKeyHelpText() {
            "  +, -               larger or smaller tiles (64, 128, 256 pixels)\n";
 }
 
+std::string MouseHelpText() {
+    return "  wheel              towards you the next picture, away the previous\n"
+           "  double click       full screen and back (in the overview: open)\n"
+           "  right click        Сохранить как PNG… (Ctrl+S), Копировать (Ctrl+C)\n";
+}
+
 } // namespace kadromir

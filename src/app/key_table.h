@@ -10,7 +10,19 @@ namespace kadromir {
 
 // The viewer's keys, in one table: the shortcuts of the commands, the navigation keys
 // and the --help text are all made from it.
-enum class KeyCommand { Next, Previous, Open, ScreenX1, ScreenX2, Centre, Reload, Overview };
+enum class KeyCommand {
+    Next,
+    Previous,
+    Open,
+    ScreenX1,
+    ScreenX2,
+    ScreenX3,
+    ScreenX4,
+    FullScreen,
+    Centre,
+    Reload,
+    Overview
+};
 
 struct KeyBinding {
     KeyCommand Command;
@@ -19,7 +31,7 @@ struct KeyBinding {
     std::string_view Does; // a "\n" continues on the next line of the help
 };
 
-inline constexpr std::array<KeyBinding, 8> KeyTable{{
+inline constexpr std::array<KeyBinding, 11> KeyTable{{
     {KeyCommand::Next,
      {ui::Key::Right, ui::Key::Space},
      "Right, Space",
@@ -37,6 +49,19 @@ inline constexpr std::array<KeyBinding, 8> KeyTable{{
      {ui::Key::Of('2'), 0},
      "2",
      "window for the picture at twice its size (Экран х2)"},
+    {KeyCommand::ScreenX3,
+     {ui::Key::Of('3'), 0},
+     "3",
+     "window for three times the picture (Экран х3), or the most\nthat fits the screen"},
+    {KeyCommand::ScreenX4,
+     {ui::Key::Of('4'), 0},
+     "4",
+     "window for four times the picture (Экран х4), or the most\nthat fits the screen"},
+    {KeyCommand::FullScreen,
+     {ui::Key::F11, 0},
+     "F11",
+     "full screen and back (Во весь экран): the picture at the\nlargest whole multiple of "
+     "its size"},
     {KeyCommand::Centre,
      {ui::Key::Of('C'), 0},
      "C",
@@ -75,5 +100,7 @@ constexpr bool IsKeyOf(KeyCommand command, int key) {
 std::string KeyHelpText();
 // The keys of the folder overview, as the --help text lists them.
 std::string OverviewKeyHelpText();
+// What the mouse does on the picture, as the --help text lists it.
+std::string MouseHelpText();
 
 } // namespace kadromir

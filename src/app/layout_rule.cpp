@@ -1,5 +1,9 @@
 #include "layout_rule.h"
 
+#include "formats/frame_bitmap.h"
+
+#include <algorithm>
+
 namespace kadromir {
 namespace {
 // Vertical: reserved height, divisor of the margin, top offset.
@@ -29,6 +33,28 @@ int DrawingAreaWidth(int w) {
 }
 int DrawingAreaLeft(int w, int actualWidth) {
     return w / LeftDivisor - 2 * (actualWidth / ShiftStep);
+}
+
+OuterSize ScreenSize(int multiple) {
+    const int steps = multiple - 1;
+    return {ScreenX1Size.Width + steps * (ScreenX2Size.Width - ScreenX1Size.Width),
+            ScreenX1Size.Height + steps * (ScreenX2Size.Height - ScreenX1Size.Height)};
+}
+
+int FittingMultiple(int wanted, int workWidth, int workHeight) {
+    int multiple = std::max(1, wanted);
+    while (multiple > 1 && (ScreenSize(multiple).Width > workWidth ||
+                            ScreenSize(multiple).Height > workHeight)) {
+        --multiple;
+    }
+    return multiple;
+}
+
+PixelRect FullScreenPicture(int screenWidth, int screenHeight) {
+    constexpr int Side = FrameBitmap::Width;
+    const int room = std::max(0, std::min(screenWidth, screenHeight));
+    const int side = room >= Side ? room / Side * Side : room;
+    return {(screenWidth - side) / 2, (screenHeight - side) / 2, side, side};
 }
 
 std::string StatusLineText(int width, int height) {

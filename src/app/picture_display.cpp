@@ -11,6 +11,11 @@
 #include <algorithm>
 
 namespace kadromir {
+namespace {
+// What the empty window says, in a grey that reads on its black.
+constexpr const char* EmptyWindowNote = "Откройте картинку (O) или перетащите файл сюда";
+constexpr std::uint32_t EmptyWindowNoteColour = 0xFFA0A0A0;
+} // namespace
 
 void ViewerWindow::RenderPictureImage() {
     if (PictureData) {
@@ -40,7 +45,24 @@ void ViewerWindow::PaintDrawingArea(ui::Canvas& canvas) {
         return;
     }
     const ui::Rect area = Parts.DrawingArea->Bounds();
-    canvas.StretchDraw(Image, {0, 0, area.Width, area.Height});
+    if (Parts.Form->FullScreen()) {
+        // Every picture pixel the same square of device pixels, on the border colour.
+        const ui::Size pixels = canvas.PixelSize();
+        const PixelRect at = FullScreenPicture(pixels.Width, pixels.Height);
+        const std::uint32_t border = ColourCodeTable::BackgroundForm[PictureData->BorderColour];
+        const int right = at.Left + at.Width, bottom = at.Top + at.Height;
+        canvas.FillPixels({0, 0, pixels.Width, at.Top}, border);
+        canvas.FillPixels({0, bottom, pixels.Width, pixels.Height - bottom}, border);
+        canvas.FillPixels({0, at.Top, at.Left, at.Height}, border);
+        canvas.FillPixels({right, at.Top, pixels.Width - right, at.Height}, border);
+        canvas.StretchDrawPixels(Image, {at.Left, at.Top, at.Width, at.Height});
+    } else {
+        canvas.StretchDraw(Image, {0, 0, area.Width, area.Height});
+    }
+    // Until the first picture, the empty window says how to get one.
+    if (Navigator.ShownFile().empty() && PictureData->Bitmap == FrameBitmap{}) {
+        canvas.DrawNote({0, 0, area.Width, area.Height}, EmptyWindowNote, EmptyWindowNoteColour);
+    }
 }
 
 void ViewerWindow::LayoutDrawingArea() {
@@ -52,6 +74,8 @@ void ViewerWindow::LayoutDrawingArea() {
     // Each bound is set on its own: the window system may refuse a
     // negative size, and the left edge follows from the width the area then has.
     ui::PaintBox& area = *Parts.DrawingArea;
+    const bool fullScreen = Parts.Form->FullScreen();
+    area.SetPointerHidesWhenStill(fullScreen && !OverviewPlaced);
     if (OverviewPlaced) {
         // The overview takes the whole client area below the toolbar; the status line
         // still tells the picture's size.
@@ -60,6 +84,11 @@ void ViewerWindow::LayoutDrawingArea() {
         Parts.Form->SetStatusText(
             StatusLineText(std::max(0, DrawingAreaWidth(w)), std::max(0, DrawingAreaHeight(h))));
         FolderView->Resized();
+        return;
+    }
+    if (fullScreen) {
+        // The whole screen: the picture lies in the middle of it (PaintDrawingArea).
+        area.SetBounds({0, 0, std::max(0, w), std::max(0, h)});
         return;
     }
     area.SetBounds({area.Bounds().Left, DrawingAreaTop(h), DrawingAreaWidth(w),
@@ -82,8 +111,43 @@ void ViewerWindow::ScreenX2() {
     Parts.Form->InNormalState([this] { PlaceCentred(ScreenX2Size.Width, ScreenX2Size.Height); });
 }
 
+void ViewerWindow::ScreenX3() {
+    ScreenMultiple(3);
+}
+
+void ViewerWindow::ScreenX4() {
+    ScreenMultiple(4);
+}
+
+// Never larger than the work area: the largest multiple that fits, centred on the
+// display as 1 and 2 are and kept off its panels.
+void ViewerWindow::ScreenMultiple(int wanted) {
+    Parts.Form->InNormalState([this, wanted] {
+        const ui::Rect work = ui::Form::PrimaryWorkArea();
+        const OuterSize size = ScreenSize(FittingMultiple(wanted, work.Width, work.Height));
+        if (!Parts.Form->PlacesWindows()) {
+            PlaceCentred(size.Width, size.Height);
+            return;
+        }
+        const Position centred = CentredPosition(PrimaryScreen(), size.Width, size.Height);
+        const int left =
+            std::clamp(centred.Left, work.Left, std::max(work.Left, work.Left + work.Width - size.Width));
+        const int top =
+            std::clamp(centred.Top, work.Top, std::max(work.Top, work.Top + work.Height - size.Height));
+        Parts.Form->SetOuterBounds(left, top, size.Width, size.Height);
+    });
+}
+
 void ViewerWindow::CentreWindow() {
     Parts.Form->InNormalState([this] { PlaceCentred(OuterWidth(), OuterHeight()); });
+}
+
+void ViewerWindow::FullScreenCommand() {
+    if (IsClosed) {
+        return;
+    }
+    Parts.Form->SetFullScreen(!Parts.Form->FullScreen());
+    LayoutDrawingArea();
 }
 
 // Where the window system places windows itself, the size changes and the position

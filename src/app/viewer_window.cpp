@@ -25,8 +25,8 @@ namespace kadromir {
 namespace {
 
 constexpr const char* Caption = "Кадромир";
-const std::vector<std::string> MainMenuTemplate{"Вид", "(", " ",         " ",           " ", " ",
-                                                " ",   ")", "Настройки", "О программе", ""};
+const std::vector<std::string> MainMenuTemplate{
+    "Вид", "(", " ", " ", " ", " ", " ", " ", " ", " ", ")", "Настройки", "О программе", ""};
 const std::vector<std::string> ToolbarMenuTemplate{" ", ""};
 const std::vector<std::string> PictureMenuTemplate{" ", " ", ""};
 
@@ -35,6 +35,9 @@ enum MainMenuItem {
     ViewItem = 0,
     ScreenX1Item,
     ScreenX2Item,
+    ScreenX3Item,
+    ScreenX4Item,
+    FullScreenItem,
     CentreItem,
     ReloadItem,
     OverviewItem,
@@ -132,11 +135,15 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     parts.DrawingArea->OnDoubleClick = [&viewer](const ui::Point& at) {
         if (viewer.OverviewShown()) {
             viewer.Overview().DoubleClick(at);
+        } else {
+            viewer.FullScreenCommand();
         }
     };
     parts.DrawingArea->OnWheel = [&viewer](int notches) {
         if (viewer.OverviewShown()) {
             viewer.Overview().Wheel(notches);
+        } else {
+            viewer.WheelSteps(notches);
         }
     };
     // The actions, each with its links and shortcut.
@@ -154,6 +161,18 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
         &actions.CreateAction("Экран х2", "", [&viewer](ui::Action&) { viewer.ScreenX2(); });
     parts.ScreenX2Action->LinkMenuItem(*parts.MainMenu, ScreenX2Item);
     parts.ScreenX2Action->SetShortcut(ui::ShortcutOf(KeyOf(KeyCommand::ScreenX2)));
+    parts.ScreenX3Action =
+        &actions.CreateAction("Экран х3", "", [&viewer](ui::Action&) { viewer.ScreenX3(); });
+    parts.ScreenX3Action->LinkMenuItem(*parts.MainMenu, ScreenX3Item);
+    parts.ScreenX3Action->SetShortcut(ui::ShortcutOf(KeyOf(KeyCommand::ScreenX3)));
+    parts.ScreenX4Action =
+        &actions.CreateAction("Экран х4", "", [&viewer](ui::Action&) { viewer.ScreenX4(); });
+    parts.ScreenX4Action->LinkMenuItem(*parts.MainMenu, ScreenX4Item);
+    parts.ScreenX4Action->SetShortcut(ui::ShortcutOf(KeyOf(KeyCommand::ScreenX4)));
+    parts.FullScreenAction = &actions.CreateAction(
+        "Во весь экран", "", [&viewer](ui::Action&) { viewer.FullScreenCommand(); });
+    parts.FullScreenAction->LinkMenuItem(*parts.MainMenu, FullScreenItem);
+    parts.FullScreenAction->SetShortcut(ui::ShortcutOf(KeyOf(KeyCommand::FullScreen)));
     parts.CentreAction =
         &actions.CreateAction("Поцентру ", "", [&viewer](ui::Action&) { viewer.CentreWindow(); });
     parts.CentreAction->LinkMenuItem(*parts.MainMenu, CentreItem);
@@ -302,6 +321,18 @@ void ViewerWindow::NavigationKeys(int key) {
     }
 }
 
+void ViewerWindow::WheelSteps(int notches) {
+    if (!Parts.Toolbar->IsEnabled(NextButton)) {
+        return;
+    }
+    for (; notches < 0; ++notches) {
+        Navigator.StepNext();
+    }
+    for (; notches > 0; --notches) {
+        Navigator.StepPrevious();
+    }
+}
+
 void ViewerWindow::OpenCommand() {
     if (const auto path = Parts.OpenDialog->Run()) {
         LeaveOverview();
@@ -324,6 +355,10 @@ void ViewerWindow::KeyDown(const ui::KeyEvent& event) {
         // The keypad's Enter is no accelerator: it comes here.
         if (event.Key == ui::Key::Enter) {
             OverviewCommand();
+            return;
+        }
+        if (event.Key == ui::Key::Escape && Parts.Form->FullScreen()) {
+            FullScreenCommand();
             return;
         }
         NavigationKeys(event.Key);
@@ -375,8 +410,9 @@ void ViewerWindow::LeaveOverview() {
 }
 
 void ViewerWindow::EnableLetterCommands(bool enabled) {
-    for (ui::Action* action : {Parts.OpenAction, Parts.ScreenX1Action, Parts.ScreenX2Action,
-                               Parts.CentreAction, Parts.ReloadAction}) {
+    for (ui::Action* action :
+         {Parts.OpenAction, Parts.ScreenX1Action, Parts.ScreenX2Action, Parts.ScreenX3Action,
+          Parts.ScreenX4Action, Parts.CentreAction, Parts.ReloadAction}) {
         action->SetEnabled(enabled);
     }
 }

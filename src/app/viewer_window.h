@@ -73,6 +73,10 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
         ui::Action* CopyAction = nullptr;
         // "Обзор папки": the folder overview, in the drawing area.
         ui::Action* OverviewAction = nullptr;
+        // "Экран х3", "Экран х4" and "Во весь экран".
+        ui::Action* ScreenX3Action = nullptr;
+        ui::Action* ScreenX4Action = nullptr;
+        ui::Action* FullScreenAction = nullptr;
     };
     const Controls& Ui() const { return Parts; }
 
@@ -127,7 +131,16 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     void LayoutDrawingArea();
     void ScreenX1();
     void ScreenX2();
+    // "Экран х3" and "Экран х4": the window for three or four times the picture, or the
+    // largest multiple whose size fits the primary display's work area.
+    void ScreenX3();
+    void ScreenX4();
     void CentreWindow();
+    // "Во весь экран", F11 and a double click on the picture: full screen and back.
+    void FullScreenCommand();
+    // The wheel over the picture: a notch towards the user is the next picture, away the
+    // previous one, once the steps are enabled.
+    void WheelSteps(int notches);
 
     // The close request (SaveRecentOnClose): stops the timers and releases the picture
     // and the file list, so that from then on no paint draws anything and no timer
@@ -155,6 +168,7 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     std::int64_t SteadyMs() const;
     // Sizes the window to the outer size and centres it on the primary display, in one step.
     void PlaceCentred(int outerWidth, int outerHeight);
+    void ScreenMultiple(int wanted);
     // Converts the frame bitmap into the image the paint stretches, once per load.
     void RenderPictureImage();
 

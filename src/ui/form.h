@@ -69,6 +69,14 @@ class Form {
     // (its bounds are then the normal ones to start from).
     void InNormalState(std::function<void()> change);
 
+    // Full screen: the window covers the whole of the monitor that holds most of it,
+    // with no frame, menu bar, toolbar or status line: its client area is all there is.
+    // Going out gives back the window's size, place and state from before. While full
+    // screen, the outer bounds read and set are the ones the window goes back to, so
+    // the full screen's own never reach the settings.
+    void SetFullScreen(bool on);
+    bool FullScreen() const;
+
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientSize(int width, int height);
@@ -80,6 +88,8 @@ class Form {
     void CentreOnPointerDisplay();
     // The full bounds of the primary display, its place on the desktop included.
     static Rect PrimaryScreen();
+    // The primary display's work area: its bounds less the desktop's panels.
+    static Rect PrimaryWorkArea();
 
     // The colour of the client area where no control covers it, an opaque 0xFFRRGGBB.
     void SetBackgroundColour(std::uint32_t colour);

@@ -11,6 +11,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Size {
+    int Width = 0, Height = 0;
+    bool operator==(const Size&) const = default;
+};
+
 struct Point {
     int X = 0, Y = 0;
     bool operator==(const Point&) const = default;

@@ -25,6 +25,19 @@ class Canvas {
     // an opaque 0xFFRRGGBB colour, on what is there; cut short with an ellipsis where it is wider
     // than the box.
     virtual void DrawCaption(const Rect& box, const std::string& text, std::uint32_t colour) = 0;
+    // The same text broken at its spaces into as many lines as it needs to fit the box's
+    // width, the lines centred in the box.
+    virtual void DrawNote(const Rect& box, const std::string& text, std::uint32_t colour) = 0;
+
+    // The paint box's size in the display's device pixels.
+    virtual Size PixelSize() const = 0;
+    // Draws `image` over `target`, given in device pixels from the box's corner, as
+    // StretchDraw does: a target a whole multiple of the image's size gives every image
+    // pixel the same square of device pixels, at any scale of the display.
+    virtual void StretchDrawPixels(const Image& image, const Rect& target) = 0;
+    // Fills a rectangle given in device pixels from the box's corner; an empty one fills
+    // nothing.
+    virtual void FillPixels(const Rect& target, std::uint32_t colour) = 0;
 
   protected:
     ~Canvas() = default;
@@ -49,6 +62,10 @@ class PaintBox {
     void Repaint();
     // The pop-up menu shown where the user asks for a context menu on the box.
     void SetContextMenu(Menu& menu);
+    // Whether the mouse pointer hides over the box once it has been still for about a
+    // second (it shows again as soon as it moves); off, it always shows.
+    void SetPointerHidesWhenStill(bool hides);
+    bool PointerHidesWhenStill() const;
 
     std::function<void(Canvas&)> OnPaint;
     std::function<void()> OnResize;

@@ -88,6 +88,16 @@ class RecordingCanvas : public ui::Canvas {
     void DrawCaption(const ui::Rect& box, const std::string& text, std::uint32_t) override {
         Captions.push_back({box, text});
     }
+    void DrawNote(const ui::Rect& box, const std::string& text, std::uint32_t) override {
+        Captions.push_back({box, text});
+    }
+    ui::Size PixelSize() const override { return {}; }
+    void StretchDrawPixels(const ui::Image& image, const ui::Rect& target) override {
+        Drawn.push_back({image.Width, target});
+    }
+    void FillPixels(const ui::Rect& target, std::uint32_t colour) override {
+        Filled.push_back({target, colour});
+    }
     int FilledWith(std::uint32_t colour) const {
         int n = 0;
         for (const auto& [rect, c] : Filled) {
@@ -175,10 +185,10 @@ class FolderOverviewTest : public QObject {
         QCOMPARE(Viewer->Ui().DrawingArea->Bounds(), pictureArea);
         QVERIFY(Viewer->Ui().CentreAction->Enabled() && Viewer->Ui().OpenAction->Enabled());
         // The menu command does what Enter does, both ways.
-        Viewer->Ui().MainMenu->Click(5);
+        Viewer->Ui().MainMenu->Click(8);
         QVERIFY(Viewer->OverviewShown());
         Key(Qt::Key_Right);
-        Viewer->Ui().MainMenu->Click(5);
+        Viewer->Ui().MainMenu->Click(8);
         QVERIFY(!Viewer->OverviewShown());
         QCOMPARE(Viewer->Navigation().CurrentFile(), Dir->Path() + "c.spr");
         QCOMPARE(Title(), QString("Кадромир : 3/4  c.spr"));

@@ -32,10 +32,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <QToolButton>
 #include <filesystem>
@@ -101,8 +103,9 @@ class ViewerWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&Viewer->Ui().Form->Window()));
     }
 
-    QImage GrabArea() {
-        return ui::PaintBoxWidget(*Viewer->Ui().DrawingArea)
+    QImage GrabArea() { return GrabArea(*Viewer); }
+    static QImage GrabArea(const ViewerWindow& viewer) {
+        return ui::PaintBoxWidget(*viewer.Ui().DrawingArea)
             .grab()
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
@@ -123,13 +126,16 @@ class ViewerWindowTest : public QObject {
         const char* menuTexts[] = {"Вид",
                                    "Экран х1\t1",
                                    "Экран х2\t2",
+                                   "Экран х3\t3",
+                                   "Экран х4\t4",
+                                   "Во весь экран\tF11",
                                    "Поцентру \tC",
                                    "Обновить из сохранённых настроек\tR",
                                    "Обзор папки\tReturn",
                                    "Настройки",
                                    "О программе"};
-        QCOMPARE(Viewer->Ui().MainMenu->ItemCount(), 8);
-        for (int i = 0; i < 8; ++i) {
+        QCOMPARE(Viewer->Ui().MainMenu->ItemCount(), 11);
+        for (int i = 0; i < 11; ++i) {
             QCOMPARE(QString::fromStdString(Viewer->Ui().MainMenu->ItemText(i)),
                      QString(menuTexts[i]));
             QVERIFY(Viewer->Ui().MainMenu->ItemEnabled(i));
@@ -137,7 +143,7 @@ class ViewerWindowTest : public QObject {
         }
         const auto bar = ui::MenuBarOf(*Viewer->Ui().MainMenu)->actions();
         QCOMPARE(bar.size(), 3);
-        QCOMPARE(bar[0]->menu()->actions().size(), 5);
+        QCOMPARE(bar[0]->menu()->actions().size(), 8);
         QCOMPARE(Viewer->Ui().ToolbarMenu->ItemCount(), 1);
         QCOMPARE(QString::fromStdString(Viewer->Ui().ToolbarMenu->ItemText(0)),
                  QString("Открыть\tO"));
@@ -159,7 +165,7 @@ class ViewerWindowTest : public QObject {
             QVERIFY(!timer->Running());
             QCOMPARE(timer->Period(), 1000);
         }
-        QCOMPARE(Viewer->Ui().Actions->Actions().size(), std::size_t(8));
+        QCOMPARE(Viewer->Ui().Actions->Actions().size(), std::size_t(11));
         QCOMPARE(QString::fromStdString(Viewer->Ui().OpenDialog->FilterText()),
                  QString("*.spr;*.rmb;*.scr|*.spr;*.rmb;*.scr"));
     }
@@ -308,17 +314,30 @@ class ViewerWindowTest : public QObject {
         QVERIFY(Viewer->WindowMinimized());
     }
 
+    // The empty window is black but for a grey note in its middle that says what to do;
+    // the note goes with the first picture.
     void BlankBlackPictureBeforeTheFirstLoad() {
         Show();
         QVERIFY(Viewer->Picture() != nullptr);
         QVERIFY(Viewer->Picture()->Bitmap == FrameBitmap{});
         QCOMPARE(Viewer->Ui().Form->BackgroundColour(), 0xFF000000u);
-        const QImage area = GrabArea();
-        for (int y = 0; y < area.height(); y += 7) {
-            for (int x = 0; x < area.width(); x += 7) {
-                QCOMPARE(area.pixel(x, y), qRgb(0, 0, 0));
+        const auto lit = [](const QImage& area, int fromY, int toY) {
+            int count = 0;
+            for (int y = fromY; y < toY; ++y) {
+                for (int x = 0; x < area.width(); ++x) {
+                    count += area.pixel(x, y) != qRgb(0, 0, 0);
+                }
             }
-        }
+            return count;
+        };
+        const QImage area = GrabArea();
+        const int h = area.height();
+        QVERIFY(lit(area, h / 3, 2 * h / 3) > 50);
+        QCOMPARE(lit(area, 0, h / 3) + lit(area, 2 * h / 3, h), 0);
+        test_support::TempDir dir;
+        dir.Write("black.spr", encoder::EncodeSpr({}, PlaneBuffer{}));
+        Viewer->Ui().Form->OnFilesDropped(dir.Path() + "black.spr");
+        QCOMPARE(lit(GrabArea(), 0, h), 0);
     }
 
     void PictureIsStretchedWithoutSmoothing() {
@@ -809,13 +828,254 @@ class ViewerWindowTest : public QObject {
             }
             modal->close();
         });
-        viewer.Ui().MainMenu->Click(7);
+        viewer.Ui().MainMenu->Click(10);
         QCOMPARE(title, QString("Кадромир : 1/1  cat.spr"));
         QCOMPARE(text.split('\n').size(), 2);
         QVERIFY(text.startsWith("Кадромир"));
         QCOMPARE(buttons, 1);
         QCOMPARE(icon, QMessageBox::NoIcon);
         delete &viewer.Ui().Form->Window();
+    }
+
+    // A picture whose pixels differ from their neighbours and never take the border's
+    // colour (index 0's), written as an RMB; its indices in `indices`.
+    static std::string WriteDistinctPicture(test_support::TempDir& dir, const std::string& name,
+                                            std::vector<std::uint8_t>& indices,
+                                            std::array<ColourCode, 16>& palette) {
+        indices.assign(65536, 0);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                indices[static_cast<std::size_t>(y * 256 + x)] =
+                    static_cast<std::uint8_t>(1 + (x + 3 * y) % 15);
+            }
+        }
+        palette = {0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                   0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38, 0xFF};
+        return dir.Write(name, encoder::EncodeRmb(palette, encoder::PlanesFromIndices(
+                                                              indices, PlaneOrder::Straight)));
+    }
+
+    ViewerWindow& ShownViewerOn(const std::string& picture) {
+        ViewerWindow& viewer = BuildViewerWindow(
+            Context(ConfigDir->Path() + "full.кфг", {"kadromir", picture}));
+        viewer.Ui().Form->Show();
+        viewer.Ui().Form->Activate();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&viewer.Ui().Form->Window())); }();
+        return viewer;
+    }
+
+    static QRect OuterOf(const ViewerWindow& viewer) {
+        const ui::Form& form = *viewer.Ui().Form;
+        return {form.OuterLeft(), form.OuterTop(), form.OuterWidth(), form.OuterHeight()};
+    }
+
+    // F11 and Esc, a double click both ways: the whole screen, nothing but the drawing
+    // area, every picture pixel the same square of device pixels in the middle and the
+    // border colour round it; going out gives back the window as it was.
+    void FullScreenShowsEveryPicturePixelAsAnEqualSquare() {
+        test_support::TempDir dir;
+        std::vector<std::uint8_t> indices;
+        std::array<ColourCode, 16> palette;
+        ViewerWindow& viewer =
+            ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
+        ui::Form& form = *viewer.Ui().Form;
+        QWidget& window = form.Window();
+        form.MoveOuter(30, 40);
+        QTRY_COMPARE(OuterOf(viewer).topLeft(), QPoint(30, 40));
+        const QRect before = OuterOf(viewer);
+        const QRect client = window.geometry();
+        QWidget& area = ui::PaintBoxWidget(*viewer.Ui().DrawingArea);
+        for (const bool byKey : {true, false}) {
+            if (byKey) {
+                QTest::keyClick(&window, Qt::Key_F11);
+            } else {
+                QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(20, 20));
+            }
+            QVERIFY(form.FullScreen());
+            const QRect screen = window.screen()->geometry();
+            QTRY_COMPARE(window.geometry(), screen);
+            QTRY_COMPARE(viewer.Ui().DrawingArea->Bounds(),
+                         (ui::Rect{0, 0, screen.width(), screen.height()}));
+            QVERIFY(!ui::MenuBarOf(*viewer.Ui().MainMenu)->isVisible());
+            QVERIFY(!ui::ToolbarStrip(*viewer.Ui().Toolbar).isVisible());
+            QVERIFY(!window.findChild<QStatusBar*>()->isVisible());
+            // The full screen's bounds are not the window's: the settings see these.
+            QCOMPARE(OuterOf(viewer), before);
+
+            const QImage shot = GrabArea(viewer);
+            const PixelRect at = FullScreenPicture(shot.width(), shot.height());
+            QCOMPARE(at.Width % 256, 0);
+            QVERIFY(at.Width + 256 > std::min(shot.width(), shot.height()));
+            const int scale = at.Width / 256;
+            const QRgb border = ColourCodeTable::BackgroundForm[0x40];
+            int wrong = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const int px = x - at.Left, py = y - at.Top;
+                    const bool inside = px >= 0 && py >= 0 && px < at.Width && py < at.Height;
+                    const QRgb want =
+                        inside ? ColourCodeTable::BackgroundForm
+                                     [palette[indices[static_cast<std::size_t>(
+                                         py / scale * 256 + px / scale)]]]
+                               : border;
+                    wrong += shot.pixel(x, y) != want;
+                }
+            }
+            QCOMPARE(wrong, 0);
+
+            if (byKey) {
+                QTest::keyClick(&window, Qt::Key_Escape);
+            } else {
+                QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(20, 20));
+            }
+            QVERIFY(!form.FullScreen());
+            QTRY_COMPARE(window.geometry(), client);
+            QCOMPARE(OuterOf(viewer), before);
+            QVERIFY(ui::MenuBarOf(*viewer.Ui().MainMenu)->isVisible());
+            QVERIFY(ui::ToolbarStrip(*viewer.Ui().Toolbar).isVisible());
+            QCOMPARE(viewer.Ui().DrawingArea->Bounds().Top, 52);
+        }
+        delete &window;
+    }
+
+    // Everything goes on in full screen: steps, the overview (which fills the screen
+    // too, and whose Esc comes first), the pointer hiding over the picture alone; 1
+    // leaves full screen and then sizes the window; a maximized window comes back so.
+    void FullScreenKeepsTheCommandsAndTheState() {
+        test_support::TempDir dir;
+        std::vector<std::uint8_t> indices;
+        std::array<ColourCode, 16> palette;
+        WriteDistinctPicture(dir, "a.rmb", indices, palette);
+        ViewerWindow& viewer =
+            ShownViewerOn(WriteDistinctPicture(dir, "b.rmb", indices, palette));
+        ui::Form& form = *viewer.Ui().Form;
+        QWidget& window = form.Window();
+        const auto title = [&] { return QString::fromStdString(form.Caption()); };
+        QTest::keyClick(&window, Qt::Key_F11);
+        QVERIFY(!viewer.Ui().DrawingArea->PointerHidesWhenStill() || form.FullScreen());
+        QVERIFY(viewer.Ui().DrawingArea->PointerHidesWhenStill());
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(title(), QString("Кадромир : 1/2  a.rmb"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(viewer.OverviewShown());
+        QVERIFY(!viewer.Ui().DrawingArea->PointerHidesWhenStill());
+        const QRect screen = window.screen()->geometry();
+        QTRY_COMPARE(viewer.Ui().DrawingArea->Bounds(),
+                     (ui::Rect{0, 0, screen.width(), screen.height()}));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!viewer.OverviewShown());
+        QVERIFY(form.FullScreen());
+        QVERIFY(viewer.Ui().DrawingArea->PointerHidesWhenStill());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!form.FullScreen());
+        QVERIFY(!viewer.Ui().DrawingArea->PointerHidesWhenStill());
+
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTest::keyClick(&window, Qt::Key_1);
+        QVERIFY(!form.FullScreen());
+        QTRY_COMPARE(form.OuterWidth(), 304);
+        QTRY_COMPARE(form.OuterHeight(), 423);
+        QVERIFY(ui::MenuBarOf(*viewer.Ui().MainMenu)->isVisible());
+
+        window.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(window.isMaximized());
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_COMPARE(window.geometry(), screen);
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_VERIFY(window.isMaximized());
+        QVERIFY(!form.FullScreen());
+        delete &window;
+    }
+
+    // Still for a second in full screen, the pointer hides over the picture; it shows
+    // again when it moves.
+    void ThePointerHidesWhenStillInFullScreen() {
+        test_support::TempDir dir;
+        std::vector<std::uint8_t> indices;
+        std::array<ColourCode, 16> palette;
+        ViewerWindow& viewer =
+            ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
+        QWidget& area = ui::PaintBoxWidget(*viewer.Ui().DrawingArea);
+        QTest::qWait(1300);
+        QCOMPARE(area.cursor().shape(), Qt::ArrowCursor);
+        QTest::keyClick(&viewer.Ui().Form->Window(), Qt::Key_F11);
+        QTRY_COMPARE_WITH_TIMEOUT(area.cursor().shape(), Qt::BlankCursor, 3000);
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), area.mapToGlobal(QPointF(40, 40)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &move);
+        QCOMPARE(area.cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(area.cursor().shape(), Qt::BlankCursor, 3000);
+        QTest::keyClick(&viewer.Ui().Form->Window(), Qt::Key_Escape);
+        QCOMPARE(area.cursor().shape(), Qt::ArrowCursor);
+        delete &viewer.Ui().Form->Window();
+    }
+
+    // The full screen's bounds never reach the settings: a close there stores the window
+    // as it was before.
+    void ACloseInFullScreenStoresTheWindowFromBefore() {
+        test_support::TempDir dir;
+        const std::string config = dir.Path() + "Кадромир.кфг";
+        const std::string text = "[Настройки]\nСохранять координаты главного окна=1\n"
+                                 "x=30\ny=40\nВысота=400\nШирина=350\n";
+        dir.Write("Кадромир.кфг", std::vector<std::uint8_t>(text.begin(), text.end()));
+        ViewerWindow& viewer = BuildViewerWindow(Context(config));
+        viewer.Ui().Form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.Ui().Form->Window()));
+        viewer.Ui().Form->MoveOuter(70, 80);
+        QTRY_COMPARE(viewer.Ui().Form->OuterLeft(), 70);
+        viewer.FullScreenCommand();
+        QTRY_COMPARE(viewer.Ui().Form->Window().geometry(),
+                     viewer.Ui().Form->Window().screen()->geometry());
+        viewer.Ui().Form->Close();
+        std::ifstream in(config);
+        const std::string saved{std::istreambuf_iterator<char>(in), {}};
+        QCOMPARE(saved, std::string("[Настройки]\nСохранять координаты главного окна=1\n"
+                                    "x=70\ny=80\nВысота=400\nШирина=350\n"));
+    }
+
+    // A notch towards the user is the next picture, away the previous; the small steps
+    // of a touch pad add up to a notch first.
+    void TheWheelSteps() {
+        test_support::TempDir dir;
+        for (const char* name : {"a.spr", "b.spr", "c.spr"}) {
+            dir.Write(name, encoder::EncodeSpr({}, PlaneBuffer{}));
+        }
+        ViewerWindow& viewer = ShownViewerOn(dir.Path() + "b.spr");
+        QWidget& area = ui::PaintBoxWidget(*viewer.Ui().DrawingArea);
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(10, 10), area.mapToGlobal(QPointF(10, 10)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(&area, &wheel);
+            return QString::fromStdString(viewer.Ui().Form->Caption());
+        };
+        QCOMPARE(turn(-120), QString("Кадромир : 3/3  c.spr"));
+        QCOMPARE(turn(120), QString("Кадромир : 2/3  b.spr"));
+        QCOMPARE(turn(120), QString("Кадромир : 1/3  a.spr"));
+        QCOMPARE(turn(-40), QString("Кадромир : 1/3  a.spr"));
+        QCOMPARE(turn(-40), QString("Кадромир : 1/3  a.spr"));
+        QCOMPARE(turn(-40), QString("Кадромир : 2/3  b.spr"));
+        QCOMPARE(turn(-240), QString("Кадромир : 1/3  a.spr"));
+        delete &viewer.Ui().Form->Window();
+    }
+
+    // 3 and 4 never make the window larger than the work area: on a screen where
+    // neither fits, the largest multiple that does.
+    void ScreenX3AndX4FitTheWorkArea() {
+        Show();
+        const ui::Rect work = ui::Form::PrimaryWorkArea();
+        QVERIFY(work.Width > 0 && work.Height > 0);
+        for (const auto key : {Qt::Key_3, Qt::Key_4}) {
+            QTest::keyClick(&Viewer->Ui().Form->Window(), key);
+            const int multiple = FittingMultiple(key == Qt::Key_3 ? 3 : 4, work.Width, work.Height);
+            QTRY_COMPARE(Viewer->Ui().Form->OuterWidth(), ScreenSize(multiple).Width);
+            QTRY_COMPARE(Viewer->Ui().Form->OuterHeight(), ScreenSize(multiple).Height);
+            if (ScreenSize(1).Height <= work.Height && ScreenSize(1).Width <= work.Width) {
+                QVERIFY(Viewer->Ui().Form->OuterHeight() <= work.Height);
+                QVERIFY(Viewer->Ui().Form->OuterLeft() >= work.Left);
+                QVERIFY(Viewer->Ui().Form->OuterTop() >= work.Top);
+            }
+        }
     }
 
     void NothingIsPaintedOrTickedAfterTheClose() {

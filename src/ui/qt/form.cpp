@@ -67,6 +67,12 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
 void Form::InNormalState(std::function<void()> change) {
     Native->InNormalState(std::move(change));
 }
+void Form::SetFullScreen(bool on) {
+    Native->SetFullScreen(on);
+}
+bool Form::FullScreen() const {
+    return Native->FullScreen();
+}
 
 int Form::ClientWidth() const {
     return Native->ClientWidth();
@@ -87,6 +93,10 @@ void Form::CentreOnPointerDisplay() {
 Rect Form::PrimaryScreen() {
     const QRect screen = FormWindow::PrimaryScreen();
     return {screen.left(), screen.top(), screen.width(), screen.height()};
+}
+Rect Form::PrimaryWorkArea() {
+    const QRect area = FormWindow::PrimaryWorkArea();
+    return {area.left(), area.top(), area.width(), area.height()};
 }
 
 void Form::SetBackgroundColour(std::uint32_t colour) {

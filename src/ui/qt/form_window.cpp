@@ -34,7 +34,7 @@ constexpr int MaxSize = 32767;
 int Coordinate(int value) {
     return std::clamp(value, MinCoordinate, MaxCoordinate);
 }
-int Size(int value) {
+int Extent(int value) {
     return std::clamp(value, 0, MaxSize);
 }
 
@@ -313,6 +313,9 @@ bool FormWindow::PlacesWindows() const {
 }
 
 int FormWindow::OuterLeft() const {
+    if (FullScreenOn) {
+        return Normal.Outer.left();
+    }
     if (!CanPlace) {
         return HeldPosition.x();
     }
@@ -321,6 +324,9 @@ int FormWindow::OuterLeft() const {
                : LatestGeometry().left() - FrameOffset().x() - UnrecordedOffset.x();
 }
 int FormWindow::OuterTop() const {
+    if (FullScreenOn) {
+        return Normal.Outer.top();
+    }
     if (!CanPlace) {
         return HeldPosition.y();
     }
@@ -329,10 +335,16 @@ int FormWindow::OuterTop() const {
                : LatestGeometry().top() - FrameOffset().y() - UnrecordedOffset.y();
 }
 int FormWindow::OuterWidth() const {
+    if (FullScreenOn) {
+        return Normal.Outer.width();
+    }
     return AwaitingFrame() && Intent.Width ? *Intent.Width
                                            : LatestGeometry().width() + FrameExtra().width();
 }
 int FormWindow::OuterHeight() const {
+    if (FullScreenOn) {
+        return Normal.Outer.height();
+    }
     return AwaitingFrame() && Intent.Height ? *Intent.Height
                                             : LatestGeometry().height() + FrameExtra().height();
 }
@@ -347,6 +359,11 @@ void FormWindow::SetOuterTop(int top) {
 void FormWindow::MoveOuter(int left, int top) {
     left = Coordinate(left);
     top = Coordinate(top);
+    if (FullScreenOn) {
+        Normal.Outer.moveTo(left, top);
+        Normal.SetWhileFull = true;
+        return;
+    }
     if (!PlacesWindows()) {
         if (!CanPlace) {
             HeldPosition = QPoint(left, top);
@@ -365,8 +382,13 @@ void FormWindow::MoveOuter(int left, int top) {
 void FormWindow::SetOuterBounds(int left, int top, int width, int height) {
     left = Coordinate(left);
     top = Coordinate(top);
-    width = Size(width);
-    height = Size(height);
+    width = Extent(width);
+    height = Extent(height);
+    if (FullScreenOn) {
+        Normal.Outer = QRect(left, top, width, height);
+        Normal.SetWhileFull = true;
+        return;
+    }
     if (AwaitingFrame()) {
         Intent.Width = width;
         Intent.Height = height;
@@ -389,7 +411,17 @@ void FormWindow::SetOuterBounds(int left, int top, int width, int height) {
 
 void FormWindow::InNormalState(std::function<void()> change) {
     constexpr auto Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (!(windowState() & Enlarged) || !isVisible()) {
+    if (FullScreenOn) {
+        // Straight to the normal state: the change sizes and places the window itself.
+        FullScreenOn = false;
+        ShowChrome(true);
+        LayOutChildren();
+        if (!isVisible()) {
+            setWindowState(windowState() & ~Enlarged);
+            change();
+            return;
+        }
+    } else if (!(windowState() & Enlarged) || !isVisible()) {
         change();
         return;
     }
@@ -407,8 +439,114 @@ void FormWindow::RunAfterRestore() {
     }
 }
 
+void FormWindow::SetFullScreen(bool on) {
+    if (on == FullScreenOn) {
+        return;
+    }
+    constexpr auto Transient = Qt::WindowFullScreen | Qt::WindowMinimized | Qt::WindowActive;
+    if (on) {
+        const QRect outer(OuterLeft(), OuterTop(), OuterWidth(), OuterHeight());
+        const QRect client = LatestGeometry();
+        Normal = {outer, windowState() & ~Transient, false, client,
+                  QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                           outer.right() - client.right(), outer.bottom() - client.bottom())};
+        FullScreenOn = true;
+        ShowChrome(false);
+        Requested.reset();
+        LayOutChildren();
+        if (isVisible() && !WindowSystemTakesFullScreen()) {
+            // Over everything, on the screen that holds most of the window, out of the
+            // manager's hands (it would keep its frame and its place).
+            OwnFullScreen = true;
+            const QRect screen = ScreenHoldingMost();
+            setWindowFlags(windowFlags() | Qt::X11BypassWindowManagerHint |
+                           Qt::FramelessWindowHint);
+            setGeometry(screen);
+            show();
+            raise();
+            activateWindow();
+            return;
+        }
+        // On the screen that holds most of the window: the window system's choice.
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+        return;
+    }
+    FullScreenOn = false;
+    ShowChrome(true);
+    LayOutChildren();
+    const NormalWindow back = Normal;
+    if (OwnFullScreen) {
+        LeaveOwnFullScreen(back);
+        return;
+    }
+    // The window system gives back the bounds from before by itself; bounds set while
+    // full screen are asked for once it has.
+    setWindowState(back.State);
+    if (back.SetWhileFull && !(back.State & Qt::WindowMaximized)) {
+        AfterRestore = [this, back] {
+            SetOuterBounds(back.Outer.left(), back.Outer.top(), back.Outer.width(),
+                           back.Outer.height());
+        };
+        QTimer::singleShot(500, this, [this] { RunAfterRestore(); });
+    }
+}
+
+void FormWindow::LeaveOwnFullScreen(const NormalWindow& back) {
+    OwnFullScreen = false;
+    setWindowFlags(windowFlags() & ~(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint));
+    // The client part where it was, or where the bounds set meanwhile put it with the
+    // frame it had.
+    setGeometry(back.SetWhileFull ? back.Outer.marginsRemoved(back.Frame) : back.Client);
+    show();
+    if (back.State & Qt::WindowMaximized) {
+        setWindowState(back.State);
+    }
+    activateWindow();
+}
+
+QRect FormWindow::ScreenHoldingMost() const {
+    const QRect outer = frameGeometry();
+    QScreen* best = screen();
+    qint64 most = -1;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        const QRect shared = candidate->geometry().intersected(outer);
+        const qint64 area = shared.isEmpty() ? 0 : qint64(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            best = candidate;
+        }
+    }
+    return best ? best->geometry() : QRect(QPoint(), size());
+}
+
+void FormWindow::AddChrome(QWidget& control) {
+    Chrome.emplace_back(&control);
+    if (FullScreenOn) {
+        control.hide();
+    }
+}
+
+void FormWindow::ShowChrome(bool shown) {
+    if (MenuBar) {
+        MenuBar->setVisible(shown);
+    }
+    if (StatusLine) {
+        StatusLine->setVisible(shown);
+    }
+    for (const QPointer<QWidget>& control : Chrome) {
+        if (control) {
+            control->setVisible(shown);
+        }
+    }
+}
+
 void FormWindow::SetOuterWidth(int width) {
-    width = Size(width);
+    width = Extent(width);
+    if (FullScreenOn) {
+        Normal.Outer.setWidth(width);
+        Normal.SetWhileFull = true;
+        return;
+    }
     if (AwaitingFrame()) {
         Intent.Width = width;
     }
@@ -418,7 +556,12 @@ void FormWindow::SetOuterWidth(int width) {
 }
 
 void FormWindow::SetOuterHeight(int height) {
-    height = Size(height);
+    height = Extent(height);
+    if (FullScreenOn) {
+        Normal.Outer.setHeight(height);
+        Normal.SetWhileFull = true;
+        return;
+    }
     if (AwaitingFrame()) {
         Intent.Height = height;
     }
@@ -428,11 +571,11 @@ void FormWindow::SetOuterHeight(int height) {
 }
 
 int FormWindow::MenuHeight() const {
-    return MenuBar ? MenuBar->heightForWidth(width()) : 0;
+    return MenuBar && !FullScreenOn ? MenuBar->heightForWidth(width()) : 0;
 }
 
 int FormWindow::StatusHeight() const {
-    return StatusLine ? StatusLine->sizeHint().height() : 0;
+    return StatusLine && !FullScreenOn ? StatusLine->sizeHint().height() : 0;
 }
 
 int FormWindow::ClientWidth() const {
@@ -467,6 +610,11 @@ void FormWindow::CentreOnPointerDisplay() {
 QRect FormWindow::PrimaryScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+QRect FormWindow::PrimaryWorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void FormWindow::SetBackgroundColour(std::uint32_t colour) {
@@ -528,11 +676,21 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     const auto& OnSystemCommand = FaceForm->OnSystemCommand;
-    if (event->type() != QEvent::WindowStateChange || !OnSystemCommand) {
+    if (event->type() != QEvent::WindowStateChange) {
         return;
     }
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     const auto now = windowState();
+    // The window system (its manager's key or menu) took the window out of full screen.
+    if (FullScreenOn && event->spontaneous() && (old & Qt::WindowFullScreen) &&
+        !(now & Qt::WindowFullScreen)) {
+        FullScreenOn = false;
+        ShowChrome(true);
+        LayOutChildren();
+    }
+    if (!OnSystemCommand) {
+        return;
+    }
     if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
         OnSystemCommand(SystemCommand::Minimize);
     } else if (!(now & Qt::WindowMinimized) && (old & Qt::WindowMinimized)) {

@@ -4,6 +4,7 @@
 #include "window_frame.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -55,6 +56,10 @@ class FormWindow : public QWidget {
     bool PlacesWindows() const;
     void SetOuterBounds(int left, int top, int width, int height);
     void InNormalState(std::function<void()> change);
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return FullScreenOn; }
+    // A control docked in the client area (the toolbar), hidden while full screen.
+    void AddChrome(QWidget& control);
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientSize(int width, int height);
@@ -64,6 +69,7 @@ class FormWindow : public QWidget {
     void CentreOnPointerDisplay();
     // The full bounds of the primary display, its place on the desktop included.
     static QRect PrimaryScreen();
+    static QRect PrimaryWorkArea();
 
     // The colour of the client area where no control covers it, an opaque 0xFFRRGGBB.
     void SetBackgroundColour(std::uint32_t colour);
@@ -137,6 +143,25 @@ class FormWindow : public QWidget {
     void WatchPlacement();
     // Where the window system places windows itself: the outer position last asked for.
     QPoint HeldPosition;
+
+    // Full screen, and what going out gives back: the outer bounds and the state from
+    // before, and whether they were set anew while full screen (the settings read again).
+    bool FullScreenOn = false;
+    struct NormalWindow {
+        QRect Outer;
+        Qt::WindowStates State;
+        bool SetWhileFull = false;
+        QRect Client; // the client part as it was, frame left out
+        QMargins Frame;
+    };
+    NormalWindow Normal;
+    // Under a window manager without the full-screen state the window leaves the
+    // manager for the time and covers the screen itself.
+    bool OwnFullScreen = false;
+    void LeaveOwnFullScreen(const NormalWindow& back);
+    QRect ScreenHoldingMost() const;
+    std::vector<QPointer<QWidget>> Chrome;
+    void ShowChrome(bool shown);
 };
 
 // The local files of a drop, each a full path, joined by character 13.

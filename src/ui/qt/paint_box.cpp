@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace kadromir::ui {
@@ -15,7 +16,7 @@ namespace {
 
 class QtCanvas final : public Canvas {
   public:
-    explicit QtCanvas(QPainter& painter) : Painter(painter) {}
+    QtCanvas(QPainter& painter, const QWidget& box) : Painter(painter), Box(box) {}
     void StretchDraw(const Image& image, const Rect& target) override {
         if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
             return;
@@ -26,6 +27,32 @@ class QtCanvas final : public Canvas {
         Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         Painter.setCompositionMode(QPainter::CompositionMode_Source);
         Painter.drawImage(QRect(target.Left, target.Top, target.Width, target.Height), view);
+    }
+
+    Size PixelSize() const override {
+        const qreal ratio = Box.devicePixelRatioF();
+        return {qRound(Box.width() * ratio), qRound(Box.height() * ratio)};
+    }
+
+    void StretchDrawPixels(const Image& image, const Rect& target) override {
+        // The painter counts logical pixels: scaled back by the display's ratio, a
+        // coordinate is a device pixel.
+        const qreal ratio = Box.devicePixelRatioF();
+        Painter.save();
+        Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        StretchDraw(image, target);
+        Painter.restore();
+    }
+
+    void FillPixels(const Rect& target, std::uint32_t colour) override {
+        if (target.Width <= 0 || target.Height <= 0) {
+            return;
+        }
+        const qreal ratio = Box.devicePixelRatioF();
+        Painter.save();
+        Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        FillRect(target, colour);
+        Painter.restore();
     }
 
     void FillRect(const Rect& target, std::uint32_t colour) override {
@@ -40,9 +67,16 @@ class QtCanvas final : public Canvas {
         Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         Painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
+    void DrawNote(const Rect& box, const std::string& text, std::uint32_t colour) override {
+        Painter.setPen(QColor::fromRgb(colour));
+        Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Painter.drawText(QRect(box.Left, box.Top, box.Width, box.Height),
+                         Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(text));
+    }
 
   private:
     QPainter& Painter;
+    const QWidget& Box;
 };
 
 class PaintWidget final : public QWidget {
@@ -51,13 +85,34 @@ class PaintWidget final : public QWidget {
         // Every paint covers the whole box, so Qt need not clear it first.
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
+        Still.setSingleShot(true);
+        Still.setInterval(StillMs);
+        QObject::connect(&Still, &QTimer::timeout, this, [this] {
+            if (HidesPointer) {
+                setCursor(Qt::BlankCursor);
+            }
+        });
     }
+
+    // The pointer hides after it has been still this long.
+    static constexpr int StillMs = 1000;
+    void HidePointerWhenStill(bool hides) {
+        HidesPointer = hides;
+        setMouseTracking(hides);
+        unsetCursor();
+        if (hides) {
+            Still.start();
+        } else {
+            Still.stop();
+        }
+    }
+    bool HidesPointerWhenStill() const { return HidesPointer; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         if (Box.OnPaint) {
             QPainter painter(this);
-            QtCanvas canvas(painter);
+            QtCanvas canvas(painter, *this);
             Box.OnPaint(canvas);
         }
     }
@@ -66,6 +121,13 @@ class PaintWidget final : public QWidget {
             Box.OnClick({event->position().toPoint().x(), event->position().toPoint().y()});
         }
         QWidget::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (HidesPointer) {
+            unsetCursor();
+            Still.start();
+        }
+        QWidget::mouseMoveEvent(event);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && Box.OnDoubleClick) {
@@ -92,6 +154,8 @@ class PaintWidget final : public QWidget {
   private:
     PaintBox& Box;
     int WheelAngle = 0;
+    bool HidesPointer = false;
+    QTimer Still;
 };
 
 } // namespace
@@ -132,6 +196,18 @@ void PaintBox::Repaint() {
 
 void PaintBox::SetContextMenu(Menu& menu) {
     AttachContextMenu(*Impl->Widget, menu);
+}
+
+void PaintBox::SetPointerHidesWhenStill(bool hides) {
+    if (auto* widget = static_cast<PaintWidget*>(Impl->Widget.data());
+        widget && widget->HidesPointerWhenStill() != hides) {
+        widget->HidePointerWhenStill(hides);
+    }
+}
+
+bool PaintBox::PointerHidesWhenStill() const {
+    const auto* widget = static_cast<const PaintWidget*>(Impl->Widget.data());
+    return widget && widget->HidesPointerWhenStill();
 }
 
 QWidget& PaintBoxWidget(const PaintBox& box) {

@@ -61,6 +61,7 @@ Toolbar::Toolbar(Form& form) : Impl(std::make_unique<Native>(form.Window().Clien
     Impl->FitToClient();
     new ResizeWatcher(client, [this] { Impl->FitToClient(); });
     Bar->show();
+    form.Window().AddChrome(*Bar);
 }
 
 Toolbar::~Toolbar() = default;
@@ -138,7 +139,7 @@ void Toolbar::Click(int index) {
 }
 
 int Toolbar::Height() const {
-    return Impl->Bar->height();
+    return Impl->Bar->isHidden() ? 0 : Impl->Bar->height();
 }
 
 void Toolbar::SetContextMenu(Menu& menu) {

@@ -184,4 +184,10 @@ std::optional<QMargins> FrameRecord::Read(const QWidget& window) const {
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
+bool WindowSystemTakesFullScreen() {
+    xcb_connection_t* connection = X11Connection();
+    return connection == nullptr ||
+           ManagerSupports(connection, InternAtom(connection, "_NET_WM_STATE_FULLSCREEN"));
+}
+
 } // namespace kadromir::ui

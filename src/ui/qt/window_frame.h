@@ -44,4 +44,8 @@ class FrameRecord {
     mutable std::optional<bool> ShadowsInParent;
 };
 
+// Whether the window system puts a window into full screen when asked: true off X11;
+// on X11, where the window manager supports the desktop conventions' full-screen state.
+bool WindowSystemTakesFullScreen();
+
 } // namespace kadromir::ui
