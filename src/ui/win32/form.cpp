@@ -98,10 +98,19 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
 
 void Form::InNormalState(std::function<void()> change) {
     const HWND window = Native->Handle();
+    Native->SetFullScreen(false);
     if (IsZoomed(window) || IsIconic(window)) {
         ShowWindow(window, SW_RESTORE); // done when it returns
     }
     change();
+}
+
+void Form::SetFullScreen(bool on) {
+    Native->SetFullScreen(on);
+}
+
+bool Form::FullScreen() const {
+    return Native->FullScreen();
 }
 
 int Form::ClientWidth() const {
@@ -131,6 +140,15 @@ Rect Form::PrimaryScreen() {
     return ToLogical(RectFromEdges(info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
                                    info.rcMonitor.bottom),
                      PrimaryDpi());
+}
+
+Rect Form::PrimaryWorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return ToLogical(
+        RectFromEdges(info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom),
+        PrimaryDpi());
 }
 
 void Form::SetBackgroundColour(std::uint32_t colour) {

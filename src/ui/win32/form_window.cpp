@@ -332,24 +332,91 @@ Margins FormWindow::Frame() const {
 }
 
 Rect FormWindow::OuterBounds() const {
+    if (FullScreenOn) {
+        return Normal.Outer;
+    }
     RECT window;
     GetWindowRect(Window, &window);
     return ToLogical(VisibleBounds(RectOf(window), Invisible()), Dpi);
 }
 
 void FormWindow::SetOuterBounds(const Rect& bounds) {
+    if (FullScreenOn) {
+        Normal.Outer = bounds;
+        Normal.SetWhileFull = true;
+        return;
+    }
     const Rect window = WindowRectFor(ToDevice(bounds, Dpi), Invisible());
     SetWindowPos(Window, nullptr, window.Left, window.Top, window.Width, window.Height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int FormWindow::StatusHeight() const {
-    if (StatusLine == nullptr) {
+    if (StatusLine == nullptr || FullScreenOn) {
         return 0;
     }
     RECT status;
     GetWindowRect(StatusLine, &status);
     return status.bottom - status.top;
+}
+
+void FormWindow::SetFullScreen(bool on) {
+    if (on == FullScreenOn) {
+        return;
+    }
+    // Drawn once, when it is all done: the frame never shows half changed.
+    SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
+    if (on) {
+        Normal.Style = GetWindowLongPtrW(Window, GWL_STYLE);
+        Normal.MenuBar = GetMenu(Window);
+        Normal.Placement.length = sizeof Normal.Placement;
+        GetWindowPlacement(Window, &Normal.Placement);
+        Normal.Outer = OuterBounds();
+        Normal.SetWhileFull = false;
+        FullScreenOn = true;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& screen = monitor.rcMonitor;
+        SetWindowLongPtrW(Window, GWL_STYLE,
+                          (Normal.Style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)) | WS_POPUP);
+        SetMenu(Window, nullptr);
+        ShowChrome(false);
+        SetWindowPos(Window, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    } else {
+        FullScreenOn = false;
+        SetWindowLongPtrW(Window, GWL_STYLE, Normal.Style);
+        SetMenu(Window, Normal.MenuBar);
+        ShowChrome(true);
+        SetWindowPlacement(Window, &Normal.Placement);
+        SetWindowPos(Window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        if (Normal.SetWhileFull && !IsZoomed(Window)) {
+            SetOuterBounds(Normal.Outer);
+        }
+    }
+    SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(Window, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The client's size may stay the same while what covers it changes.
+    if (FaceForm->OnClientResize) {
+        FaceForm->OnClientResize();
+    }
+}
+
+void FormWindow::ShowChrome(bool shown) {
+    if (StatusLine != nullptr) {
+        ShowWindow(StatusLine, shown ? SW_SHOWNA : SW_HIDE);
+    }
+    for (HWND child = GetWindow(Window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, TOOLBARCLASSNAMEW) == 0) {
+            ShowWindow(child, shown ? SW_SHOWNA : SW_HIDE);
+        }
+    }
 }
 
 int FormWindow::DeviceClientWidth() const {

@@ -64,6 +64,10 @@ class FormWindow {
     // on the desktop; the client area (without the status line).
     Rect OuterBounds() const;
     void SetOuterBounds(const Rect& bounds);
+    // Full screen: the monitor's rectangle, no frame, menu bar, status line or toolbar.
+    // The outer bounds read and set meanwhile are the ones the window goes back to.
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return FullScreenOn; }
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientSize(int width, int height);
@@ -108,6 +112,20 @@ class FormWindow {
     std::vector<std::pair<const void*, MessageHandler>> MessageHandlers;
     std::vector<std::pair<const void*, std::function<void()>>> IdleHandlers;
     std::vector<std::pair<const void*, std::function<void()>>> ScaleHandlers;
+
+    // What going out of full screen gives back: the style, the menu bar, the place
+    // (with the state) and the outer bounds set meanwhile, if any.
+    bool FullScreenOn = false;
+    struct NormalWindow {
+        LONG_PTR Style = 0;
+        HMENU MenuBar = nullptr;
+        WINDOWPLACEMENT Placement{};
+        Rect Outer;
+        bool SetWhileFull = false;
+    };
+    NormalWindow Normal;
+    // Shows or hides the status line and the toolbars.
+    void ShowChrome(bool shown);
 };
 
 } // namespace kadromir::ui

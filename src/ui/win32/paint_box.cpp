@@ -18,10 +18,15 @@ constexpr wchar_t ClassName[] = L"KadromirPaintBox";
 // Draws in logical pixels onto a box whose corner lies at `origin` in its parent.
 class GdiCanvas final : public Canvas {
   public:
-    GdiCanvas(HDC target, const Point& origin, int dpi, HFONT font)
-        : Target(target), Origin(origin), Dpi(dpi), Font(font) {}
+    GdiCanvas(HDC target, const Point& origin, int dpi, HFONT font, const Size& pixels)
+        : Target(target), Origin(origin), Dpi(dpi), Font(font), Pixels(pixels) {}
     void StretchDraw(const Image& image, const Rect& logical) override {
-        const Rect target = ToDeviceWithin(Origin, logical, Dpi);
+        StretchDrawPixels(image, ToDeviceWithin(Origin, logical, Dpi));
+    }
+
+    Size PixelSize() const override { return Pixels; }
+
+    void StretchDrawPixels(const Image& image, const Rect& target) override {
         if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
             return;
         }
@@ -40,7 +45,13 @@ class GdiCanvas final : public Canvas {
     }
 
     void FillRect(const Rect& logical, std::uint32_t colour) override {
-        const Rect target = ToDeviceWithin(Origin, logical, Dpi);
+        FillPixels(ToDeviceWithin(Origin, logical, Dpi), colour);
+    }
+
+    void FillPixels(const Rect& target, std::uint32_t colour) override {
+        if (target.Width <= 0 || target.Height <= 0) {
+            return;
+        }
         const HBRUSH brush =
             CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
         const RECT area{target.Left, target.Top, target.Left + target.Width,
@@ -60,11 +71,29 @@ class GdiCanvas final : public Canvas {
         SelectObject(Target, previous);
     }
 
+    void DrawNote(const Rect& logical, const std::string& text, std::uint32_t colour) override {
+        const Rect box = ToDeviceWithin(Origin, logical, Dpi);
+        std::wstring wide = Wide(text);
+        constexpr UINT Format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+        const HGDIOBJ previous = SelectObject(Target, Font);
+        // The lines' height first, so that they stand in the middle of the box.
+        RECT measured{0, 0, box.Width, 0};
+        ::DrawTextW(Target, wide.data(), static_cast<int>(wide.size()), &measured,
+                    Format | DT_CALCRECT);
+        const int top = box.Top + (box.Height - (measured.bottom - measured.top)) / 2;
+        RECT area{box.Left, top, box.Left + box.Width, box.Top + box.Height};
+        SetTextColor(Target, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+        SetBkMode(Target, TRANSPARENT);
+        ::DrawTextW(Target, wide.data(), static_cast<int>(wide.size()), &area, Format);
+        SelectObject(Target, previous);
+    }
+
   private:
     HDC Target;
     Point Origin;
     int Dpi;
     HFONT Font;
+    Size Pixels;
 };
 
 } // namespace
@@ -76,6 +105,34 @@ struct PaintBox::Native {
     HWND Window = nullptr;
     PaintBox* Box = nullptr;
     int WheelDelta = 0;
+    // The pointer hides once still for a second, while asked to.
+    static constexpr UINT_PTR StillTimer = 1;
+    static constexpr UINT StillMs = 1000;
+    bool HidesPointer = false;
+    bool PointerHidden = false;
+    POINT LastPointer{-1, -1};
+    void PointerMoved(POINT at) {
+        if (!HidesPointer || (at.x == LastPointer.x && at.y == LastPointer.y)) {
+            return; // the system repeats a move when a cursor changes: not the user's
+        }
+        LastPointer = at;
+        ShowPointer();
+        SetTimer(Window, StillTimer, StillMs, nullptr);
+    }
+    void ShowPointer() {
+        if (PointerHidden) {
+            PointerHidden = false;
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        }
+    }
+    void HidePointer() {
+        KillTimer(Window, StillTimer);
+        POINT at;
+        if (HidesPointer && GetCursorPos(&at) && WindowFromPoint(at) == Window) {
+            PointerHidden = true;
+            SetCursor(nullptr);
+        }
+    }
     // The captions' font, made for the scale it was last drawn at.
     HFONT Font = nullptr;
     int FontDpi = 0;
@@ -125,7 +182,8 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
         const HGDIOBJ previous = SelectObject(memory, bitmap);
         if (self->Box->OnPaint) {
-            GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont());
+            GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont(),
+                             {client.right, client.bottom});
             self->Box->OnPaint(canvas);
         }
         BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
@@ -157,6 +215,21 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         }
         return 0;
     }
+    case WM_MOUSEMOVE:
+        self->PointerMoved({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_TIMER:
+        if (wParam == StillTimer) {
+            self->HidePointer();
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (self->PointerHidden && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
     case WM_SIZE:
         if (self->Box->OnResize) {
             self->Box->OnResize();
@@ -209,6 +282,27 @@ void PaintBox::Repaint() {
 
 void PaintBox::SetContextMenu(Menu& menu) {
     AttachContextMenu(*Impl->Owner, Impl->Window, menu);
+}
+
+void PaintBox::SetPointerHidesWhenStill(bool hides) {
+    Native& box = *Impl;
+    if (box.HidesPointer == hides) {
+        return;
+    }
+    box.HidesPointer = hides;
+    if (hides) {
+        // Still from now on: the first second counts from here.
+        GetCursorPos(&box.LastPointer);
+        ScreenToClient(box.Window, &box.LastPointer);
+        SetTimer(box.Window, Native::StillTimer, Native::StillMs, nullptr);
+    } else {
+        KillTimer(box.Window, Native::StillTimer);
+        box.ShowPointer();
+    }
+}
+
+bool PaintBox::PointerHidesWhenStill() const {
+    return Impl->HidesPointer;
 }
 
 } // namespace kadromir::ui

@@ -227,6 +227,9 @@ void Toolbar::Click(int index) {
 }
 
 int Toolbar::Height() const {
+    if ((GetWindowLongPtrW(Impl->Bar, GWL_STYLE) & WS_VISIBLE) == 0) {
+        return 0; // hidden in full screen
+    }
     // Rounded up: what lies below it starts below it.
     return ToLogicalAtLeast(BoundsInParent(Impl->Bar).Height, Impl->Window.DeviceDpi());
 }
