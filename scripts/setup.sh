@@ -16,13 +16,16 @@ case "${1:-run}" in
   # with the desktop's own validators and file-type tools, and packaged with dpkg's;
   # the guests in other programs with GIO's type guess and tumbler's thumbnails; a
   # Wayland session with weston, nested in the virtual X server, and its XWayland; the
-  # Windows form with its cross compiler, under wine in two locales made for the test.
+  # Windows form with its cross compiler, under wine in two locales made for the test;
+  # full screen under twm (a manager without the desktop conventions), the pointer read
+  # back through the X fixes extension.
   test) packages+=(libgtest-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth openbox icewm xdotool
                    x11-xkb-utils x11-utils x11-xserver-utils wmctrl imagemagick clang-format
                    desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                    libxml2-utils dpkg-dev file libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
                    python3-gi tumbler dbus-daemon libglib2.0-bin bc lintian weston xwayland
-                   wine wine64 locales g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis xxd) ;;
+                   wine wine64 locales g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis xxd
+                   twm libxfixes-dev) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # The Windows form: the cross compiler and zlib for it (libspng is built from its
   # Debian source, fetched by scripts/windows.sh; GoogleTest from libgtest-dev's), the

@@ -15,11 +15,8 @@ start_viewer 'Кадромир : 2/5  checker.spr' "$work/pictures/checker.spr"
 xdotool key Right
 check "Right steps to diagonal.scr" wait_for_title 'Кадромир : 3/5  diagonal.scr'
 "$converter" "$work/pictures/diagonal.scr" -o "$out/expected.png"
-border="$(convert "$out/expected.png" -format '%[Border]' info:)"
 # The border colour also fills the margins around the area; it is left out.
-border_rgb="$(awk -v code=$((16#$border)) 'BEGIN {
-    split("00 32 5C 7F 9F BF DF FF", level, " "); split("00 7F BF FF", blue, " ");
-    printf "%s%s%s", level[code % 8 + 1], level[int(code / 8) % 8 + 1], blue[int(code / 64) + 1] }')"
+border_rgb="$(border_rgb_of "$out/expected.png")"
 histogram() { convert "$1" -depth 8 -format %c histogram:info:- | sed -n 's/^ *\([0-9]*\):.*#\([0-9A-F]\{6\}\).*/\2 \1/p'; }
 histogram "$out/expected.png" | sort >"$out/expected.txt"
 
@@ -44,7 +41,7 @@ picture_shown() {
 ok=0
 bad=0
 wait_until 5 picture_shown
-check "the drawing area shows diagonal.scr's colours in its proportions ($ok match, $bad do not; border code $border)" \
+check "the drawing area shows diagonal.scr's colours in its proportions ($ok match, $bad do not; border #$border_rgb)" \
     test "$ok" -ge 10 -a "$bad" -eq 0
 # The window with its frame, as the README shows it (docs/viewer.png).
 read -r left top width height <<<"$(outer_geometry "$window")"

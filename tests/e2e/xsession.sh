@@ -1,8 +1,8 @@
 # Helpers for end-to-end tests: a private X server with a window manager, and the
 # outer (frame) geometry of a window as the user sees it. Source this file.
 
-# WINDOW_MANAGER: openbox (the default), fluxbox, which frames windows differently, or
-# none.
+# WINDOW_MANAGER: openbox (the default), fluxbox, which frames windows differently,
+# twm, which follows none of the desktop conventions (sets WM_CONVENTIONS=0), or none.
 start_x_session() { # WIDTHxHEIGHT [WINDOW_MANAGER]
     local size="${1:-1280x1024}"
     local manager="${2:-openbox}"
@@ -19,6 +19,7 @@ start_x_session() { # WIDTHxHEIGHT [WINDOW_MANAGER]
     wait_until 10 xprop -root _NET_NONE >/dev/null 2>&1 ||
         { echo "Xvfb on $DISPLAY serves no client"; return 1; }
     WM_LOG="$(mktemp)"
+    WM_PID=""
     if [ "$manager" = none ]; then
         return 0
     fi
@@ -26,6 +27,22 @@ start_x_session() { # WIDTHxHEIGHT [WINDOW_MANAGER]
     WM_HOME="$(mktemp -d)"
     HOME="$WM_HOME" "$manager" >"$WM_LOG" 2>&1 &
     WM_PID=$!
+    WM_CONVENTIONS=1
+    if [ "$manager" = twm ]; then
+        # It announces nothing: it has taken the screen once it has made its own windows.
+        WM_CONVENTIONS=0
+        for _ in $(seq 300); do
+            kill -0 "$WM_PID" 2>/dev/null || break
+            if xwininfo -root -children 2>/dev/null | grep -q '^ *0x'; then
+                sleep 0.2
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "twm did not start; it said:"
+        cat "$WM_LOG"
+        return 1
+    fi
     # Wait until the window manager has taken the screen and announced what it
     # supports: a program started earlier would not learn of its frames. A busy
     # machine can take a while; a window manager that has ended will not come.
@@ -57,15 +74,26 @@ wait_for_window() { # NAME -> prints the window id
     for _ in $(seq 200); do
         local id
         id="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)"
-        if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
-           xprop -id "$id" _NET_WM_DESKTOP 2>/dev/null | grep -q '=' &&
-           xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+        if [ -n "$id" ] &&
+           { [ "${WM_CONVENTIONS:-1}" = 0 ] ||
+             { xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+               xprop -id "$id" _NET_WM_DESKTOP 2>/dev/null | grep -q '='; }; } &&
+           is_managed "$id"; then
             echo "$id"
             return 0
         fi
         sleep 0.1
     done
     return 1
+}
+
+# Whether the window is on screen in a frame of the manager's (any parent but the root
+# window); with no manager, on screen.
+is_managed() { # WINDOW
+    local info
+    info="$(xwininfo -id "$1" -children 2>/dev/null)" || return 1
+    grep -q IsViewable <<<"$(xwininfo -id "$1" 2>/dev/null)" || return 1
+    [ -z "${WM_PID:-}" ] || ! grep -q 'Parent window id: .*(the root window)' <<<"$info"
 }
 
 # Prints "left top width height" of the window's client part. (xwininfo, not
@@ -150,16 +178,45 @@ start_viewer() { # TITLE [ARGUMENT...]
     window="$(wait_for_window "$title")"
     check "the viewer shows a window titled \"$title\"" test -n "$window"
     [ -n "$window" ] || exit 1
+    focus_viewer
+}
+
+# Gives the viewer's window the keyboard. Where the manager has no command for that,
+# the keyboard follows the pointer: it goes into the window.
+focus_viewer() {
+    if [ "${WM_CONVENTIONS:-1}" = 0 ]; then
+        local x y w h
+        read -r x y w h <<<"$(client_geometry "$window")"
+        xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
+        xdotool windowfocus "$window"
+        wait_until 5 bash -c "[ \"\$(xdotool getwindowfocus)\" = $window ]"
+        return
+    fi
     # Bounded: --sync waits for ever for a window the manager does not activate.
     timeout 10 xdotool windowactivate --sync "$window"
 }
 
 # Closes the viewer's window as the user would and checks the process ends cleanly.
+# Under a manager without the desktop conventions, CLOSE_WINDOW names close_window.c's
+# program.
 close_viewer() {
-    wmctrl -i -c "$window"
+    if [ "${WM_CONVENTIONS:-1}" = 0 ]; then
+        "$CLOSE_WINDOW" "$window"
+    else
+        wmctrl -i -c "$window"
+    fi
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     wait "$pid"
     check "the viewer ends with status 0 after a graceful close" test "$?" -eq 0
+}
+
+# The colour of the border code the converter's PNG names, as RRGGBB.
+border_rgb_of() { # PNG
+    local code
+    code="$(convert "$1" -format '%[Border]' info:)"
+    awk -v code=$((16#$code)) 'BEGIN {
+        split("00 32 5C 7F 9F BF DF FF", level, " "); split("00 7F BF FF", blue, " ");
+        printf "%s%s%s", level[code % 8 + 1], level[int(code / 8) % 8 + 1], blue[int(code / 64) + 1] }'
 }
 
 # Ends the test with the closing line CTest and CI read: how many checks passed and
