@@ -2,14 +2,20 @@
 // that alternate in its directory, then presses Right (through XTEST) STEPS times, each
 // time reading the screen back until the other picture's colour shows. Prints the
 // 50th and 99th percentile and the longest of those times in milliseconds, then the
-// viewer's peak memory in kB, and ends it.
-// Usage: key_latency_probe STEPS RRGGBB_FIRST RRGGBB_SECOND COMMAND [ARGUMENT...]
+// viewer's peak memory in kB, and ends it. With --enter, presses the key (a key symbol
+// in hex) once the first picture shows, before the steps; with --strip, reads only the
+// strip of 4 columns from LEFT (reading a 4K window whole takes longer than a step).
+// A second line counts the steps whose screen showed neither picture on the way (a
+// frame of the border or black alone).
+// Usage: key_latency_probe [--enter KEYSYM] [--strip LEFT] STEPS RRGGBB_FIRST RRGGBB_SECOND
+//        COMMAND [ARGUMENT...]
 #include "x11_probe.h"
 
 #include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sys/wait.h>
 #include <thread>
 
@@ -17,14 +23,29 @@ using namespace kadromir::probe;
 
 namespace {
 
-// Waits until one of the process's windows shows the colour; false after 5 s.
-bool WaitForColour(xcb_connection_t* x, pid_t pid, std::uint32_t rgb) {
+struct Reading {
+    int left = 0;
+    int width = 1 << 15;
+};
+
+// Waits until one of the process's windows shows the colour; false after 5 s. Counts in
+// `between` whether a reading on the way showed neither it nor `other`.
+bool WaitForColour(xcb_connection_t* x, pid_t pid, std::uint32_t rgb, const Reading& reading,
+                   std::uint32_t other = 0x1000000, int* between = nullptr) {
     const std::uint64_t start = NowNs();
+    bool neither = false;
     while (Milliseconds(start, NowNs()) < 5000) {
         for (const xcb_window_t window : WindowsOf(x, pid)) {
-            if (ShowsColour(x, window, rgb)) {
+            const std::vector<std::uint32_t> pixels =
+                WindowPixels(x, window, reading.left, reading.width);
+            if (std::find(pixels.begin(), pixels.end(), rgb) != pixels.end()) {
+                if (between != nullptr && neither) {
+                    ++*between;
+                }
                 return true;
             }
+            neither = neither || (!pixels.empty() &&
+                                  std::find(pixels.begin(), pixels.end(), other) == pixels.end());
         }
     }
     return false;
@@ -33,8 +54,23 @@ bool WaitForColour(xcb_connection_t* x, pid_t pid, std::uint32_t rgb) {
 } // namespace
 
 int main(int argc, char** argv) {
+    xcb_keysym_t enter = 0;
+    Reading reading;
+    while (argc >= 3 && std::strncmp(argv[1], "--", 2) == 0) {
+        if (std::strcmp(argv[1], "--enter") == 0) {
+            enter = static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16));
+        } else if (std::strcmp(argv[1], "--strip") == 0) {
+            reading = {std::atoi(argv[2]), 4};
+        } else {
+            break;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 5) {
-        std::fputs("usage: key_latency_probe STEPS RRGGBB RRGGBB COMMAND [ARGUMENT...]\n", stderr);
+        std::fputs("usage: key_latency_probe [--enter KEYSYM] [--strip LEFT] STEPS RRGGBB RRGGBB "
+                   "COMMAND [ARGUMENT...]\n",
+                   stderr);
         return 2;
     }
     const int steps = std::atoi(argv[1]);
@@ -48,12 +84,25 @@ int main(int argc, char** argv) {
     }
     const xcb_keycode_t right = KeycodeOf(x, 0xff53); // Right
     const pid_t child = Start(argv + 4);
-    if (!WaitForColour(x, child, colours[0])) {
+    if (!WaitForColour(x, child, colours[0], {})) {
         std::fputs("key_latency_probe: the first picture never showed\n", stderr);
         Stop(child);
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // settled, focused
+    if (enter != 0) {
+        const xcb_keycode_t key = KeycodeOf(x, enter);
+        xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(x, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(x);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        if (!WaitForColour(x, child, colours[0], reading)) {
+            std::fputs("key_latency_probe: the picture never showed after the first key\n", stderr);
+            Stop(child);
+            return 1;
+        }
+    }
+    int between = 0;
     std::vector<double> times;
     int shown = 0;
     for (int i = 0; i < steps; ++i) {
@@ -62,7 +111,7 @@ int main(int argc, char** argv) {
         xcb_test_fake_input(x, XCB_KEY_RELEASE, right, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(x);
         shown = 1 - shown;
-        if (!WaitForColour(x, child, colours[shown])) {
+        if (!WaitForColour(x, child, colours[shown], reading, colours[1 - shown], &between)) {
             std::fputs("key_latency_probe: a step never showed its picture\n", stderr);
             Stop(child);
             return 1;
@@ -75,7 +124,8 @@ int main(int argc, char** argv) {
     const auto at = [&](double q) {
         return times[static_cast<std::size_t>(q * (times.size() - 1))];
     };
-    std::printf("%.1f %.1f %.1f %ld\n", at(0.5), at(0.99), times.back(), PeakKilobytes(child));
+    std::printf("%.1f %.1f %.1f %ld\nbetween %d\n", at(0.5), at(0.99), times.back(),
+                PeakKilobytes(child), between);
     Stop(child);
     xcb_disconnect(x);
     return 0;

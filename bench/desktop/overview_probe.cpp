@@ -5,8 +5,9 @@
 // (30 a second), each time timing the press to the frame that shows the move (the
 // title names the new selection and the pixels across the first column have changed). Prints Enter
 // to the whole first screen, the 50th and 99th percentile and the longest of the frames in
-// milliseconds, and the peak memory in kB before Enter and at the end. Usage: overview_probe STEPS
-// RRGGBB_PICTURE COMMAND [ARGUMENT...]
+// milliseconds, and the peak memory in kB before Enter and at the end. With --enter, presses
+// that key (a key symbol in hex) once the picture shows, before Enter.
+// Usage: overview_probe [--enter KEYSYM] STEPS RRGGBB_PICTURE COMMAND [ARGUMENT...]
 #include "x11_probe.h"
 
 #include <xcb/xtest.h>
@@ -43,11 +44,30 @@ bool Contains(const std::vector<std::uint32_t>& pixels, std::uint32_t rgb) {
     return std::find(pixels.begin(), pixels.end(), rgb) != pixels.end();
 }
 
+// The process's window that shows the colour, none after 5 s.
+xcb_window_t WindowShowing(xcb_connection_t* x, pid_t pid, std::uint32_t rgb) {
+    for (const std::uint64_t start = NowNs(); Milliseconds(start, NowNs()) < 5000;) {
+        for (const xcb_window_t shown : WindowsOf(x, pid)) {
+            if (ShowsColour(x, shown, rgb)) {
+                return shown;
+            }
+        }
+    }
+    return XCB_NONE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    xcb_keysym_t first = 0;
+    if (argc >= 3 && std::string(argv[1]) == "--enter") {
+        first = static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16));
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fputs("usage: overview_probe STEPS RRGGBB COMMAND [ARGUMENT...]\n", stderr);
+        std::fputs("usage: overview_probe [--enter KEYSYM] STEPS RRGGBB COMMAND [ARGUMENT...]\n",
+                   stderr);
         return 2;
     }
     const int steps = std::atoi(argv[1]);
@@ -59,14 +79,12 @@ int main(int argc, char** argv) {
     }
     const xcb_keycode_t enter = KeycodeOf(x, 0xff0d), down = KeycodeOf(x, 0xff54);
     const pid_t child = Start(argv + 3);
-    xcb_window_t window = XCB_NONE;
-    for (const std::uint64_t start = NowNs();
-         window == XCB_NONE && Milliseconds(start, NowNs()) < 5000;) {
-        for (const xcb_window_t shown : WindowsOf(x, child)) {
-            if (ShowsColour(x, shown, picture)) {
-                window = shown;
-            }
-        }
+    xcb_window_t window = WindowShowing(x, child, picture);
+    if (window != XCB_NONE && first != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // settled, focused
+        Press(x, KeycodeOf(x, first));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        window = WindowShowing(x, child, picture);
     }
     if (window == XCB_NONE) {
         std::fputs("overview_probe: the picture never showed\n", stderr);

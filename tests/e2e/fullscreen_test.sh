@@ -24,22 +24,8 @@ cc -o "$work/pointer_probe" "$(dirname "$0")/pointer_probe.c" -lX11 -lXfixes &&
 CLOSE_WINDOW="$work/close_window"
 three_pictures "$3"
 "$converter" "$work/pictures/checker.spr" -o "$work/checker.png"
-border="$(border_rgb_of "$work/checker.png")"
 if [ -n "$scale" ]; then export QT_SCALE_FACTOR="$scale"; fi
 
-# Whether the screen (WIDTH x HEIGHT) shows checker.png with SIDE pixels a side in its
-# middle, each picture pixel a square, and the border colour everywhere else.
-full_screen_shows() { # WIDTH HEIGHT SIDE
-    local left=$((($1 - $3) / 2)) top=$((($2 - $3) / 2))
-    import -window root "$out/shot.png" || return 1
-    convert "$out/shot.png" -crop "$3x$3+$left+$top" +repage "$out/shown.png"
-    convert "$work/checker.png" -sample "$3x$3!" "$out/wanted.png"
-    [ "$(compare -metric AE "$out/shown.png" "$out/wanted.png" null: 2>&1)" = 0 ] || return 1
-    # The picture painted over in the border's colour leaves one colour: the border's.
-    [ "$(convert "$out/shot.png" -fill "#$border" \
-        -draw "rectangle $left,$top $((left + $3 - 1)),$((top + $3 - 1))" -alpha off -unique-colors \
-        -format '%w %[hex:p{0,0}]' info:)" = "1 $border" ]
-}
 covers_screen() { [ "$(client_geometry "$window")" = "0 0 $1 $2" ]; }
 # The outer geometry on a manager that records frames, the client's on one that does not.
 geometry() { if [ "$manager" = twm ]; then client_geometry "$window"; else outer_geometry "$window"; fi; }
@@ -63,7 +49,7 @@ for entry in "${sizes[@]}"; do
     xdotool key F11
     check "F11: the window covers the screen" wait_until 10 covers_screen "$width" "$height"
     check "the picture at ${side} pixels a side in the middle, the rest the border colour" \
-        wait_until 5 full_screen_shows "$width" "$height" "$side"
+        wait_until 5 full_screen_shows "$work/checker.png" "$width" "$height" "$side"
     xdotool key Escape
     check "Esc: the window as it was ($before)" wait_until 10 geometry_is "$before"
     if [ "$first" = 1 ] && [ -z "$scale" ]; then
@@ -89,11 +75,19 @@ for entry in "${sizes[@]}"; do
         wait_until 10 covers_screen "$width" "$height"
         close_viewer
         read -r left top outer_width outer_height <<<"$before"
-        check "a close in full screen stores the place from before (x=$left, y=$top)" \
-            bash -c "grep -qx 'x=$left' '$config' && grep -qx 'y=$top' '$config'"
+        stored="$(grep -E '^(x|y|Ширина|Высота)=' "$config" | paste -sd ' ')"
         if [ "$manager" != twm ]; then
+            check "a close in full screen stores the place from before (x=$left, y=$top; stored $stored)" \
+                bash -c "grep -qx 'x=$left' '$config' && grep -qx 'y=$top' '$config'"
             check "and its size ($outer_width x $outer_height)" bash -c \
                 "grep -qx 'Ширина=$outer_width' '$config' && grep -qx 'Высота=$((outer_height - 29))' '$config'"
+        else
+            # No record of the frame: the place stored is the client's or its frame's,
+            # a frame's width or a title's height up and left of it.
+            read -r x y <<<"$(sed -n 's/^x=//p; s/^y=//p' "$config" | paste -sd ' ')"
+            check "a close in full screen stores the place from before (client at $left, $top; stored $stored)" \
+                test "${x:-9999}" -le "$left" -a "${x:-0}" -ge $((left - 16)) \
+                     -a "${y:-9999}" -le "$top" -a "${y:-0}" -ge $((top - 64))
         fi
     else
         close_viewer

@@ -136,6 +136,13 @@ xdotool key 1
 wait_until 5 last_geometry_is "304 423"
 check "one window throughout, never made again" \
     test "$(grep -c 'get_xdg_surface' "$log")" = 1 -a "$(grep -c 'xdg_toplevel@[0-9]*\.destroy' "$log")" = 0
+# Full screen is the compositor's: asked for, then the whole output, then back.
+xdotool key F11
+check "F11 asks the compositor for full screen" wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log"
+check "and the window takes the whole output" wait_until 5 last_geometry_is "1280 1024"
+xdotool key Escape
+check "Esc asks for the window back" wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.unset_fullscreen' "$log"
+check "and it is 304 x 423 again" wait_until 5 last_geometry_is "304 423"
 
 # The window on weston's screen: all that is not the desktop's colour (less the corner
 # where the cursor rests).
@@ -213,6 +220,14 @@ for step in "2 594 715" "1 304 423" "c 304 423" "2 594 715" "1 304 423"; do
     check "$key: $(client_geometry "$window") (the same place, $want_w x $want_h)" \
         test "$(client_geometry "$window")" = "$left $top $want_w $want_h"
 done
+# Full screen through weston's X window manager, and back to the same place.
+DISPLAY="$nested" /usr/bin/xdotool key F11
+check "F11: the whole output ($(client_geometry "$window"))" \
+    wait_until 5 bash -c "[ \"\$(xwininfo -id $window | sed -n 's/^ *Width: *//p')\" = 1280 ]"
+DISPLAY="$nested" /usr/bin/xdotool key Escape
+wait_until 5 size_is "304 423"
+check "Esc: $(client_geometry "$window") (the same place, 304 x 423)" \
+    test "$(client_geometry "$window")" = "$left $top 304 423"
 # Weston's close button sits at the right of its title bar, above the window.
 click_at $((left + 304 - 14)) $((top - 14))
 check "weston's close button ends the viewer with status 0" reap_viewer

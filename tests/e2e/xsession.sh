@@ -219,6 +219,22 @@ border_rgb_of() { # PNG
         printf "%s%s%s", level[code % 8 + 1], level[int(code / 8) % 8 + 1], blue[int(code / 64) + 1] }'
 }
 
+# Whether the screen (WIDTH x HEIGHT) shows the converter's PNG with SIDE pixels a side
+# in its middle, each picture pixel a square, and the border colour everywhere else.
+# The shots go to $out.
+full_screen_shows() { # PNG WIDTH HEIGHT SIDE
+    local left=$((($2 - $4) / 2)) top=$((($3 - $4) / 2)) border
+    border="$(border_rgb_of "$1")"
+    import -window root "$out/shot.png" || return 1
+    convert "$out/shot.png" -crop "$4x$4+$left+$top" +repage "$out/shown.png"
+    convert "$1" -sample "$4x$4!" "$out/wanted.png"
+    [ "$(compare -metric AE "$out/shown.png" "$out/wanted.png" null: 2>&1)" = 0 ] || return 1
+    # The picture painted over in the border's colour leaves one colour: the border's.
+    [ "$(convert "$out/shot.png" -fill "#$border" \
+        -draw "rectangle $left,$top $((left + $4 - 1)),$((top + $4 - 1))" -alpha off -unique-colors \
+        -format '%w %[hex:p{0,0}]' info:)" = "1 $border" ]
+}
+
 # Ends the test with the closing line CTest and CI read: how many checks passed and
 # failed.
 finish() {

@@ -14,7 +14,11 @@
 # - a move to a monitor of another scale (WM_DPICHANGED) keeps what 1 gave, at the
 #   new scale;
 # - at 150 % the folder overview's 128-pixel tiles are the converter's 192-pixel
-#   thumbnails, a sample a device pixel.
+#   thumbnails, a sample a device pixel;
+# - at 96 and 144 DPI, F11 gives the monitor's rectangle without frame, menu bar, toolbar
+#   or status line, the picture at the largest whole multiple of 256 device pixels in
+#   the middle and its border colour round it; a step there; Esc gives the window
+#   back with all its parts; 3 and 4 as far as the work area allows; the wheel steps.
 # Screenshots of each scale are left in OUTPUT_DIR.
 # Usage: scaling_test.sh VIEWER CONVERTER SAMPLES_TOOL WINDOW_PROBE OUTPUT_DIR
 set -uo pipefail
@@ -37,6 +41,8 @@ cp "$viewer" "$app/kadromir.exe"
 until_made "$scratch/pictures/rings.spr" \
     wine "$samples" "$(windows_path "$scratch/pictures")" >/dev/null 2>>"$out/wine.txt"
 title='Кадромир : 4/5  rings.spr'
+until_made "$scratch/rings.png" wine "$converter" "$(windows_path "$scratch/pictures/rings.spr")" \
+    -o "$(windows_path "$scratch/rings.png")" 2>>"$out/wine.txt"
 
 # The probe's line KEY, without the key.
 probed() { # KEY
@@ -83,6 +89,57 @@ apart() { # RECTANGLES
                  if (l[i] < r[j] && l[j] < r[i] && t[i] < b[j] && t[j] < b[i]) {
                      print "  overlap: " i " and " j > "/dev/stderr"; bad = 1 }
                exit bad }' <<<"$1"
+}
+
+outer_is() { [ "$(probed outer)" = "$1" ]; }
+# The window's outer size within a pixel of SIZE logical pixels times the scale.
+outer_size_near() { # "WIDTH HEIGHT"
+    local width height want_width want_height
+    read -r _ _ width height <<<"$(probed outer)"
+    read -r want_width want_height <<<"$1"
+    [ -n "$width" ] && within "$width" "$(device "$want_width")" 1 &&
+        within "$height" "$(device "$want_height")" 1
+}
+
+# Full screen on the 2560 x 1600 monitor, and 3, 4 and the wheel at this scale.
+full_screen_checks() {
+    xdotool key 2
+    settled
+    local before
+    before="$(probed outer)"
+    # "Вид", its fifth item.
+    xdotool key F10 Return Down Down Down Down Return
+    check "\"Во весь экран\" at $dpi DPI: the monitor's rectangle" wait_until 10 outer_is "0 0 2560 1600"
+    xdotool key F11
+    check "F11: the window as it was ($before)" wait_until 10 outer_is "$before"
+    xdotool key F11
+    check "F11 again: the monitor's rectangle" wait_until 10 outer_is "0 0 2560 1600"
+    check "no frame, menu bar, status line or toolbar ($(probed chrome))" \
+        test "$(probed chrome)" = "0 0 0 0"
+    check "the picture at 6 x 256 device pixels in the middle, its border colour round it" \
+        wait_until 10 full_screen_shows "$scratch/rings.png" 2560 1600 1536
+    cp "$out/shot.png" "$out/full-screen-$dpi-dpi.png"
+    xdotool key Right
+    check "a step in full screen" wait_for_title 'Кадромир : 5/5  waves.scr'
+    xdotool key Left
+    wait_for_title "$title"
+    xdotool key Escape
+    check "Esc: the window as it was ($before)" wait_until 10 outer_is "$before"
+    check "with its frame, menu bar, status line and toolbar" test "$(probed chrome)" = "1 1 1 1"
+    # 1174 x 1299 logical pixels do not fit 1600 device pixels at 150 %: 4 gives 3's size.
+    local four="1174 1299"
+    [ "$dpi" = 144 ] && four="884 1007"
+    xdotool key 3
+    check "3: the window for three times the picture" wait_until 10 outer_size_near "884 1007"
+    xdotool key 4
+    check "4: the largest multiple up to four that fits ($four)" wait_until 10 outer_size_near "$four"
+    xdotool key 1
+    wait_until 10 outer_size_near "304 423"
+    read -r x y w h <<<"$(probed drawing)"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 5
+    check "the wheel towards the user: the next picture" wait_for_title 'Кадромир : 5/5  waves.scr'
+    xdotool click 4
+    check "away: the one before" wait_for_title "$title"
 }
 
 # A screenshot of the viewer's window once the X server shows it at its new width.
@@ -155,6 +212,12 @@ for dpi in 96 120 144 192; do
             test "$status_text" -gt 0 -a "$status_text" -le $((status_width - 4))
         shoot "$out/viewer-$dpi-dpi-$key.png" "$client_width"
     done
+
+    if [ "$dpi" = 96 ] || [ "$dpi" = 144 ]; then
+        full_screen_checks
+        xdotool key 1
+        settled
+    fi
 
     # The settings dialog, each number field holding its largest number.
     xdotool key F10 Right Return

@@ -10,6 +10,7 @@
 //                                  status font, the text
 //   menubar HEIGHT ONE_LINE        the menu bar's height, and one line's at that scale
 //   toolbar WIDTH RIGHT...         the toolbar's width and each button's right edge
+//   chrome MENU CAPTION STATUS TOOLBAR  1 for each part the window shows, else 0
 // window_probe --dpi DPI TITLE: tells the window it is now on a monitor of that scale,
 // as Windows does when it moves there (WM_DPICHANGED, the window's rectangle scaled).
 // window_probe --controls TITLE: a dialog's controls, one a line, in their order
@@ -123,6 +124,11 @@ void PrintParts(HWND form) {
     std::printf("menubar %ld %d\n", origin.y - outer.top + frame.top,
                 User32<GetSystemMetricsForDpiCall>("GetSystemMetricsForDpi")(SM_CYMENU, dpi));
     const HWND status = FindWindowExW(form, nullptr, STATUSCLASSNAMEW, nullptr);
+    const HWND toolbar = FindWindowExW(form, nullptr, TOOLBARCLASSNAMEW, nullptr);
+    std::printf("chrome %d %d %d %d\n", GetMenu(form) != nullptr,
+                (GetWindowLongPtrW(form, GWL_STYLE) & WS_CAPTION) == WS_CAPTION,
+                status != nullptr && IsWindowVisible(status),
+                toolbar != nullptr && IsWindowVisible(toolbar));
     if (status != nullptr) {
         // The simple line's text, which is not part 0's.
         wchar_t text[256] = {};
@@ -139,7 +145,6 @@ void PrintParts(HWND form) {
         std::printf("status %ld %ld %d %s\n", bounds.bottom, bounds.right,
                     TextWidth(text, dpi, true), Utf8(text).c_str());
     }
-    const HWND toolbar = FindWindowExW(form, nullptr, TOOLBARCLASSNAMEW, nullptr);
     if (toolbar != nullptr) {
         RECT bounds;
         GetClientRect(toolbar, &bounds);
