@@ -32,11 +32,21 @@ void ViewerWindow::DrawPicture() {
     if (Parts.Form->BackgroundColour() != border) {
         Parts.Form->SetBackgroundColour(border);
     }
+    // In full screen the border is most of the screen: where it stays, only the
+    // picture's square is painted and sent to the screen.
+    if (LastFullScreenFrame && LastFullScreenFrame->Border == border && !OverviewShown() &&
+        Parts.Form->FullScreen()) {
+        const PixelRect at = FullScreenPicture(LastFullScreenFrame->Pixels.Width,
+                                               LastFullScreenFrame->Pixels.Height);
+        Parts.DrawingArea->RepaintPixels({at.Left, at.Top, at.Width, at.Height});
+        return;
+    }
     Parts.DrawingArea->Repaint();
 }
 
 void ViewerWindow::PaintDrawingArea(ui::Canvas& canvas) {
     // After the close the bitmap is gone: a late paint draws nothing.
+    LastFullScreenFrame.reset();
     if (IsClosed || !PictureData) {
         return;
     }
@@ -56,6 +66,7 @@ void ViewerWindow::PaintDrawingArea(ui::Canvas& canvas) {
         canvas.FillPixels({0, at.Top, at.Left, at.Height}, border);
         canvas.FillPixels({right, at.Top, pixels.Width - right, at.Height}, border);
         canvas.StretchDrawPixels(Image, {at.Left, at.Top, at.Width, at.Height});
+        LastFullScreenFrame = FullScreenFrame{pixels, border};
     } else {
         canvas.StretchDraw(Image, {0, 0, area.Width, area.Height});
     }
@@ -130,10 +141,10 @@ void ViewerWindow::ScreenMultiple(int wanted) {
             return;
         }
         const Position centred = CentredPosition(PrimaryScreen(), size.Width, size.Height);
-        const int left =
-            std::clamp(centred.Left, work.Left, std::max(work.Left, work.Left + work.Width - size.Width));
-        const int top =
-            std::clamp(centred.Top, work.Top, std::max(work.Top, work.Top + work.Height - size.Height));
+        const int left = std::clamp(centred.Left, work.Left,
+                                    std::max(work.Left, work.Left + work.Width - size.Width));
+        const int top = std::clamp(centred.Top, work.Top,
+                                   std::max(work.Top, work.Top + work.Height - size.Height));
         Parts.Form->SetOuterBounds(left, top, size.Width, size.Height);
     });
 }

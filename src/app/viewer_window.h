@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,14 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     bool OverviewPlaced = false;
     // The navigator's last title, shown again when the overview gives way to the picture.
     std::string PictureTitle;
+    // What the drawing area's last paint left on the whole of it, when that was the
+    // picture in full screen: a step onto a picture of the same border then paints the
+    // picture's square alone.
+    struct FullScreenFrame {
+        ui::Size Pixels;
+        std::uint32_t Border = 0;
+    };
+    std::optional<FullScreenFrame> LastFullScreenFrame;
 };
 
 // The two lines of the About box.

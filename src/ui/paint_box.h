@@ -60,6 +60,8 @@ class PaintBox {
     double PixelRatio() const;
     // Paints at once, before returning.
     void Repaint();
+    // Paints the part given in device pixels at once; the rest keeps what it shows.
+    void RepaintPixels(const Rect& part);
     // The pop-up menu shown where the user asks for a context menu on the box.
     void SetContextMenu(Menu& menu);
     // Whether the mouse pointer hides over the box once it has been still for about a

@@ -841,23 +841,46 @@ class ViewerWindowTest : public QObject {
     // colour (index 0's), written as an RMB; its indices in `indices`.
     static std::string WriteDistinctPicture(test_support::TempDir& dir, const std::string& name,
                                             std::vector<std::uint8_t>& indices,
-                                            std::array<ColourCode, 16>& palette) {
+                                            std::array<ColourCode, 16>& palette, int shift = 0) {
         indices.assign(65536, 0);
         for (int y = 0; y < 256; ++y) {
             for (int x = 0; x < 256; ++x) {
                 indices[static_cast<std::size_t>(y * 256 + x)] =
-                    static_cast<std::uint8_t>(1 + (x + 3 * y) % 15);
+                    static_cast<std::uint8_t>(1 + (x + 3 * y + shift) % 15);
             }
         }
         palette = {0x40, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
                    0x08, 0x10, 0x18, 0x20, 0x28, 0x30, 0x38, 0xFF};
         return dir.Write(name, encoder::EncodeRmb(palette, encoder::PlanesFromIndices(
-                                                              indices, PlaneOrder::Straight)));
+                                                               indices, PlaneOrder::Straight)));
+    }
+
+    // How many pixels of a full-screen shot differ from the picture at its whole multiple
+    // in the middle on its border colour (palette[0]).
+    static int WrongFullScreenPixels(const QImage& shot, const std::vector<std::uint8_t>& indices,
+                                     const std::array<ColourCode, 16>& palette) {
+        const PixelRect at = FullScreenPicture(shot.width(), shot.height());
+        const int scale = at.Width / 256;
+        const QRgb border = ColourCodeTable::BackgroundForm[palette[0]];
+        int wrong = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const int px = x - at.Left, py = y - at.Top;
+                const bool inside = px >= 0 && py >= 0 && px < at.Width && py < at.Height;
+                const QRgb want =
+                    inside
+                        ? ColourCodeTable::BackgroundForm[palette[indices[static_cast<std::size_t>(
+                              py / scale * 256 + px / scale)]]]
+                        : border;
+                wrong += shot.pixel(x, y) != want;
+            }
+        }
+        return wrong;
     }
 
     ViewerWindow& ShownViewerOn(const std::string& picture) {
-        ViewerWindow& viewer = BuildViewerWindow(
-            Context(ConfigDir->Path() + "full.кфг", {"kadromir", picture}));
+        ViewerWindow& viewer =
+            BuildViewerWindow(Context(ConfigDir->Path() + "full.кфг", {"kadromir", picture}));
         viewer.Ui().Form->Show();
         viewer.Ui().Form->Activate();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&viewer.Ui().Form->Window())); }();
@@ -876,8 +899,7 @@ class ViewerWindowTest : public QObject {
         test_support::TempDir dir;
         std::vector<std::uint8_t> indices;
         std::array<ColourCode, 16> palette;
-        ViewerWindow& viewer =
-            ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
+        ViewerWindow& viewer = ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
         ui::Form& form = *viewer.Ui().Form;
         QWidget& window = form.Window();
         form.MoveOuter(30, 40);
@@ -906,22 +928,7 @@ class ViewerWindowTest : public QObject {
             const PixelRect at = FullScreenPicture(shot.width(), shot.height());
             QCOMPARE(at.Width % 256, 0);
             QVERIFY(at.Width + 256 > std::min(shot.width(), shot.height()));
-            const int scale = at.Width / 256;
-            const QRgb border = ColourCodeTable::BackgroundForm[0x40];
-            int wrong = 0;
-            for (int y = 0; y < shot.height(); ++y) {
-                for (int x = 0; x < shot.width(); ++x) {
-                    const int px = x - at.Left, py = y - at.Top;
-                    const bool inside = px >= 0 && py >= 0 && px < at.Width && py < at.Height;
-                    const QRgb want =
-                        inside ? ColourCodeTable::BackgroundForm
-                                     [palette[indices[static_cast<std::size_t>(
-                                         py / scale * 256 + px / scale)]]]
-                               : border;
-                    wrong += shot.pixel(x, y) != want;
-                }
-            }
-            QCOMPARE(wrong, 0);
+            QCOMPARE(WrongFullScreenPixels(shot, indices, palette), 0);
 
             if (byKey) {
                 QTest::keyClick(&window, Qt::Key_Escape);
@@ -938,6 +945,42 @@ class ViewerWindowTest : public QObject {
         delete &window;
     }
 
+    // What the screen holds after steps in full screen, the window system's copy rather
+    // than a paint made for the test: a step between pictures of one border paints the
+    // picture's square alone, yet each shows whole, and after the overview no tile is
+    // left round the picture.
+    void FullScreenStepsLeaveTheWholePictureOnScreen() {
+        test_support::TempDir dir;
+        std::vector<std::uint8_t> indicesA, indicesB;
+        std::array<ColourCode, 16> paletteA, paletteB;
+        WriteDistinctPicture(dir, "a.rmb", indicesA, paletteA, 7);
+        ViewerWindow& viewer =
+            ShownViewerOn(WriteDistinctPicture(dir, "b.rmb", indicesB, paletteB));
+        QWidget& window = viewer.Ui().Form->Window();
+        const auto onScreen = [&window] {
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_COMPARE(window.geometry(), window.screen()->geometry());
+        QTRY_COMPARE(WrongFullScreenPixels(onScreen(), indicesB, paletteB), 0);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QCOMPARE(QString::fromStdString(viewer.Ui().Form->Caption()),
+                 QString("Кадромир : 1/2  a.rmb"));
+        QTRY_COMPARE(WrongFullScreenPixels(onScreen(), indicesA, paletteA), 0);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(viewer.OverviewShown());
+        QTest::keyClick(&window, Qt::Key_Right);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(!viewer.OverviewShown());
+        QCOMPARE(QString::fromStdString(viewer.Ui().Form->Caption()),
+                 QString("Кадромир : 2/2  b.rmb"));
+        QTRY_COMPARE(WrongFullScreenPixels(onScreen(), indicesB, paletteB), 0);
+        delete &window;
+    }
+
     // Everything goes on in full screen: steps, the overview (which fills the screen
     // too, and whose Esc comes first), the pointer hiding over the picture alone; 1
     // leaves full screen and then sizes the window; a maximized window comes back so.
@@ -946,8 +989,7 @@ class ViewerWindowTest : public QObject {
         std::vector<std::uint8_t> indices;
         std::array<ColourCode, 16> palette;
         WriteDistinctPicture(dir, "a.rmb", indices, palette);
-        ViewerWindow& viewer =
-            ShownViewerOn(WriteDistinctPicture(dir, "b.rmb", indices, palette));
+        ViewerWindow& viewer = ShownViewerOn(WriteDistinctPicture(dir, "b.rmb", indices, palette));
         ui::Form& form = *viewer.Ui().Form;
         QWidget& window = form.Window();
         const auto title = [&] { return QString::fromStdString(form.Caption()); };
@@ -993,8 +1035,7 @@ class ViewerWindowTest : public QObject {
         test_support::TempDir dir;
         std::vector<std::uint8_t> indices;
         std::array<ColourCode, 16> palette;
-        ViewerWindow& viewer =
-            ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
+        ViewerWindow& viewer = ShownViewerOn(WriteDistinctPicture(dir, "a.rmb", indices, palette));
         QWidget& area = ui::PaintBoxWidget(*viewer.Ui().DrawingArea);
         QTest::qWait(1300);
         QCOMPARE(area.cursor().shape(), Qt::ArrowCursor);

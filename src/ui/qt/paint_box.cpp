@@ -6,10 +6,15 @@
 #include "ui/menu.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstring>
 
 namespace kadromir::ui {
 namespace {
@@ -40,7 +45,9 @@ class QtCanvas final : public Canvas {
         const qreal ratio = Box.devicePixelRatioF();
         Painter.save();
         Painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        StretchDraw(image, target);
+        if (!ExpandIntoStore(image, target)) {
+            StretchDraw(image, target);
+        }
         Painter.restore();
     }
 
@@ -75,6 +82,54 @@ class QtCanvas final : public Canvas {
     }
 
   private:
+    // A whole multiple written straight into the window's pixels: each picture pixel's
+    // run set once, each repeated row copied, where Qt's scaled blit would sample every
+    // device pixel (the most of a full-screen step's time). Only where the painter draws
+    // into an image of 32-bit pixels with nothing but a shift; false leaves it to Qt.
+    bool ExpandIntoStore(const Image& image, const Rect& target) {
+        QPaintEngine* engine = Painter.paintEngine();
+        QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+        if (image.Empty() || device == nullptr || device->devType() != QInternal::Image) {
+            return false;
+        }
+        auto& store = *static_cast<QImage*>(device);
+        const QImage::Format format = store.format();
+        const int multiple = target.Width / image.Width;
+        const QTransform toStore = Painter.deviceTransform();
+        if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+             format != QImage::Format_ARGB32_Premultiplied) ||
+            multiple < 1 || target.Width != multiple * image.Width ||
+            target.Height != multiple * image.Height || toStore.type() > QTransform::TxTranslate ||
+            toStore.dx() != qRound(toStore.dx()) || toStore.dy() != qRound(toStore.dy())) {
+            return false;
+        }
+        const int left = target.Left + qRound(toStore.dx());
+        const int top = target.Top + qRound(toStore.dy());
+        QRect area = QRect(left, top, target.Width, target.Height) & store.rect();
+        if (const QRegion clip = engine->systemClip(); !clip.isEmpty()) {
+            area &= clip.boundingRect();
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+        const QRgb* made = nullptr; // the last row set from the picture
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(store.scanLine(y));
+            if (made != nullptr && (y - top) % multiple != 0) {
+                std::memcpy(row + area.left(), made + area.left(), rowBytes);
+                continue;
+            }
+            const std::uint32_t* source =
+                image.Pixels.data() + static_cast<std::size_t>((y - top) / multiple) * image.Width;
+            for (int x = area.left(); x <= area.right();) {
+                const int column = (x - left) / multiple;
+                const int end = std::min(area.right() + 1, left + (column + 1) * multiple);
+                std::fill(row + x, row + end, source[column] | 0xFF000000u);
+                x = end;
+            }
+            made = row;
+        }
+        return true;
+    }
+
     QPainter& Painter;
     const QWidget& Box;
 };
@@ -191,6 +246,17 @@ double PaintBox::PixelRatio() const {
 void PaintBox::Repaint() {
     if (Impl->Widget) {
         Impl->Widget->repaint();
+    }
+}
+
+void PaintBox::RepaintPixels(const Rect& part) {
+    if (Impl->Widget) {
+        // The logical pixels that hold every device pixel of the part.
+        const qreal ratio = Impl->Widget->devicePixelRatioF();
+        const int left = qFloor(part.Left / ratio), top = qFloor(part.Top / ratio);
+        const int right = qCeil((part.Left + part.Width) / ratio);
+        const int bottom = qCeil((part.Top + part.Height) / ratio);
+        Impl->Widget->repaint(left, top, right - left, bottom - top);
     }
 }
 

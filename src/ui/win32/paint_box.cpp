@@ -8,6 +8,7 @@
 #include "form_window.h"
 #include "window_class.h"
 
+#include <algorithm>
 #include <windowsx.h>
 
 namespace kadromir::ui {
@@ -178,15 +179,21 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         const HDC screen = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
+        // Drawn off screen, then put at once: only the part to be painted, which the
+        // drawing's coordinates reach through the viewport's origin.
+        const RECT& part = paint.rcPaint;
+        const int width = part.right - part.left, height = part.bottom - part.top;
         const HDC memory = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        const HBITMAP bitmap =
+            CreateCompatibleBitmap(screen, std::max(width, 1), std::max(height, 1));
         const HGDIOBJ previous = SelectObject(memory, bitmap);
+        SetViewportOrgEx(memory, -part.left, -part.top, nullptr);
         if (self->Box->OnPaint) {
             GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont(),
                              {client.right, client.bottom});
             self->Box->OnPaint(canvas);
         }
-        BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        BitBlt(screen, part.left, part.top, width, height, memory, part.left, part.top, SRCCOPY);
         SelectObject(memory, previous);
         DeleteObject(bitmap);
         DeleteDC(memory);
@@ -278,6 +285,11 @@ double PaintBox::PixelRatio() const {
 
 void PaintBox::Repaint() {
     RedrawWindow(Impl->Window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void PaintBox::RepaintPixels(const Rect& part) {
+    const RECT area{part.Left, part.Top, part.Left + part.Width, part.Top + part.Height};
+    RedrawWindow(Impl->Window, &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void PaintBox::SetContextMenu(Menu& menu) {
