@@ -43,8 +43,8 @@ OuterSize ScreenSize(int multiple) {
 
 int FittingMultiple(int wanted, int workWidth, int workHeight) {
     int multiple = std::max(1, wanted);
-    while (multiple > 1 && (ScreenSize(multiple).Width > workWidth ||
-                            ScreenSize(multiple).Height > workHeight)) {
+    while (multiple > 1 &&
+           (ScreenSize(multiple).Width > workWidth || ScreenSize(multiple).Height > workHeight)) {
         --multiple;
     }
     return multiple;

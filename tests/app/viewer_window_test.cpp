@@ -19,6 +19,7 @@
 #include "ui/toolbar.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -945,8 +946,8 @@ class ViewerWindowTest : public QObject {
         delete &window;
     }
 
-    // What the screen holds after steps in full screen, the window system's copy rather
-    // than a paint made for the test: a step between pictures of one border paints the
+    // What the screen is given after steps in full screen, the window's kept pixels
+    // rather than a paint made for the test: a step between pictures of one border paints the
     // picture's square alone, yet each shows whole, and after the overview no tile is
     // left round the picture.
     void FullScreenStepsLeaveTheWholePictureOnScreen() {
@@ -957,11 +958,12 @@ class ViewerWindowTest : public QObject {
         ViewerWindow& viewer =
             ShownViewerOn(WriteDistinctPicture(dir, "b.rmb", indicesB, paletteB));
         QWidget& window = viewer.Ui().Form->Window();
+        // The window's pixels as kept for the screen, in device pixels.
         const auto onScreen = [&window] {
-            return window.screen()
-                ->grabWindow(window.winId())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
+            QPaintDevice* kept = window.backingStore()->paintDevice();
+            return kept->devType() == QInternal::Image
+                       ? static_cast<QImage*>(kept)->convertToFormat(QImage::Format_RGB32)
+                       : QImage();
         };
         QTest::keyClick(&window, Qt::Key_F11);
         QTRY_COMPARE(window.geometry(), window.screen()->geometry());
