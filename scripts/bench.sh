@@ -32,7 +32,7 @@ bench/desktop/full_screen.sh linux build/src/app/kadromir build/bench/kadromir_b
 bench/windows/desktop.sh build-windows/src/app/kadromir.exe build-windows/bench/windows/bare_viewer.exe \
     "${tools[@]}" build/bench/kadromir_first_paint_probe build/bench/kadromir_key_latency_probe
 bench/desktop/full_screen.sh windows build-windows/src/app/kadromir.exe \
-    build-windows/bench/windows/bare_full_screen.exe "${tools[@]}" "${probes[@]}"
+    build-windows/bench/windows/bare_viewer.exe "${tools[@]}" "${probes[@]}"
 bench/windows/shell_thumbnail.sh build-windows/src/adapters/windows_shell/kadromir-shell.dll \
     build-windows/tests/windows/shell_host.exe build-windows/tools/convert/kadromir-convert.exe \
     build-windows/tools/samples/kadromir-samples.exe

@@ -9,7 +9,7 @@
 #   how many steps showed a frame of neither picture on the way;
 # - the overview's first screen in full screen (Enter to the tiles whole);
 # - at 3840 x 2160, the peak memory in full screen next to the window's.
-# Usage: full_screen.sh linux|windows VIEWER BARE_FULL_SCREEN CONVERTER SAMPLES KEY_LATENCY
+# Usage: full_screen.sh linux|windows VIEWER BARE_FULL_SCREEN|BARE_VIEWER CONVERTER SAMPLES KEY_LATENCY
 #        OVERVIEW_PROBE [STEPS]
 set -euo pipefail
 form="$1"
@@ -97,7 +97,7 @@ for size in 1920x1080 3840x2160; do
         start="$folder/p0000.${a##*.}"
         if [ "$form" = windows ]; then
             viewer_command=(wine "$place/kadromir.exe" "$(windows_path "$start")")
-            bare_command=(wine "$bare" "$(windows_path "$place/${a%.*}.bmp")" "$(windows_path "$place/${b%.*}.bmp")")
+            bare_command=(wine "$bare" --full-screen "$(windows_path "$place/${a%.*}.bmp")" "$(windows_path "$place/${b%.*}.bmp")")
         else
             viewer_command=("$place/kadromir" "$start")
             bare_command=("$bare" "$place/${a%.*}.bgra" "$place/${b%.*}.bgra")

@@ -2,12 +2,12 @@
 // that alternate in its directory, then presses Right (through XTEST) STEPS times, each
 // time reading the screen back until the other picture's colour shows. Prints the
 // 50th and 99th percentile and the longest of those times in milliseconds, then the
-// viewer's peak memory in kB, and ends it. With --enter, presses the key (a key symbol
-// in hex) once the first picture shows, before the steps; with --strip, reads only the
-// strip of 4 columns from LEFT (reading a 4K window whole takes longer than a step).
-// A second line counts the steps whose screen showed neither picture on the way (a
-// frame of the border or black alone).
-// Usage: key_latency_probe [--enter KEYSYM] [--strip LEFT] STEPS RRGGBB_FIRST RRGGBB_SECOND
+// viewer's peak memory in kB, and ends it. A few steps before those are not timed. With --enter,
+// presses the key (a key symbol in hex) once the first picture shows, before the steps; with
+// --strip, reads only the strip of 4 columns from LEFT (reading a 4K window whole takes longer than
+// a step). A second line counts the steps whose screen showed neither picture on the way (a frame
+// of the border or black alone). Usage: key_latency_probe [--enter KEYSYM] [--strip LEFT] STEPS
+// RRGGBB_FIRST RRGGBB_SECOND
 //        COMMAND [ARGUMENT...]
 #include "x11_probe.h"
 
@@ -28,25 +28,21 @@ struct Reading {
     int width = 1 << 15;
 };
 
-// Waits until one of the process's windows shows the colour; false after 5 s. Counts in
-// `between` whether a reading on the way showed neither it nor `other`.
-bool WaitForColour(xcb_connection_t* x, pid_t pid, std::uint32_t rgb, const Reading& reading,
-                   std::uint32_t other = 0x1000000, int* between = nullptr) {
+// Waits until the window shows the colour; false after 5 s. Counts in `between` whether
+// a reading on the way showed neither it nor `other`.
+bool WaitForColour(xcb_connection_t* x, xcb_window_t window, std::uint32_t rgb,
+                   const Reading& reading, std::uint32_t other, int& between) {
     const std::uint64_t start = NowNs();
     bool neither = false;
     while (Milliseconds(start, NowNs()) < 5000) {
-        for (const xcb_window_t window : WindowsOf(x, pid)) {
-            const std::vector<std::uint32_t> pixels =
-                WindowPixels(x, window, reading.left, reading.width);
-            if (std::find(pixels.begin(), pixels.end(), rgb) != pixels.end()) {
-                if (between != nullptr && neither) {
-                    ++*between;
-                }
-                return true;
-            }
-            neither = neither || (!pixels.empty() &&
-                                  std::find(pixels.begin(), pixels.end(), other) == pixels.end());
+        const std::vector<std::uint32_t> pixels =
+            WindowPixels(x, window, reading.left, reading.width);
+        if (std::find(pixels.begin(), pixels.end(), rgb) != pixels.end()) {
+            between += neither;
+            return true;
         }
+        neither = neither || (!pixels.empty() &&
+                              std::find(pixels.begin(), pixels.end(), other) == pixels.end());
     }
     return false;
 }
@@ -84,39 +80,46 @@ int main(int argc, char** argv) {
     }
     const xcb_keycode_t right = KeycodeOf(x, 0xff53); // Right
     const pid_t child = Start(argv + 4);
-    if (!WaitForColour(x, child, colours[0], {})) {
-        std::fputs("key_latency_probe: the first picture never showed\n", stderr);
+    const auto fail = [&](const char* what) {
+        std::fprintf(stderr, "key_latency_probe: %s\n", what);
         Stop(child);
         return 1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // settled, focused
-    if (enter != 0) {
-        const xcb_keycode_t key = KeycodeOf(x, enter);
+    };
+    const auto press = [&](xcb_keycode_t key) {
         xcb_test_fake_input(x, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(x, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(x);
+    };
+    xcb_window_t window = WindowShowing(x, child, colours[0]);
+    if (window == XCB_NONE) {
+        return fail("the first picture never showed");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // settled, focused
+    if (enter != 0) {
+        press(KeycodeOf(x, enter));
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        if (!WaitForColour(x, child, colours[0], reading)) {
-            std::fputs("key_latency_probe: the picture never showed after the first key\n", stderr);
-            Stop(child);
-            return 1;
+        window = WindowShowing(x, child, colours[0], reading.left, reading.width);
+        if (window == XCB_NONE) {
+            return fail("the picture never showed after the first key");
         }
     }
+    // A few steps first, untimed: the caches and the window system's buffers warm.
+    constexpr int WarmUp = 6;
     int between = 0;
     std::vector<double> times;
     int shown = 0;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < WarmUp + steps; ++i) {
         const std::uint64_t start = NowNs();
-        xcb_test_fake_input(x, XCB_KEY_PRESS, right, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(x, XCB_KEY_RELEASE, right, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(x);
+        press(right);
         shown = 1 - shown;
-        if (!WaitForColour(x, child, colours[shown], reading, colours[1 - shown], &between)) {
-            std::fputs("key_latency_probe: a step never showed its picture\n", stderr);
-            Stop(child);
-            return 1;
+        int before = between;
+        if (!WaitForColour(x, window, colours[shown], reading, colours[1 - shown], before)) {
+            return fail("a step never showed its picture");
         }
-        times.push_back(Milliseconds(start, NowNs()));
+        if (i >= WarmUp) {
+            times.push_back(Milliseconds(start, NowNs()));
+            between = before;
+        }
         // A person's pace, and every phase of the refresh period gets its share.
         std::this_thread::sleep_for(std::chrono::milliseconds(23 + (i * 37) % 61));
     }

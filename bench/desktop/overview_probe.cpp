@@ -44,18 +44,6 @@ bool Contains(const std::vector<std::uint32_t>& pixels, std::uint32_t rgb) {
     return std::find(pixels.begin(), pixels.end(), rgb) != pixels.end();
 }
 
-// The process's window that shows the colour, none after 5 s.
-xcb_window_t WindowShowing(xcb_connection_t* x, pid_t pid, std::uint32_t rgb) {
-    for (const std::uint64_t start = NowNs(); Milliseconds(start, NowNs()) < 5000;) {
-        for (const xcb_window_t shown : WindowsOf(x, pid)) {
-            if (ShowsColour(x, shown, rgb)) {
-                return shown;
-            }
-        }
-    }
-    return XCB_NONE;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

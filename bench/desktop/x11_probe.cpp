@@ -134,6 +134,18 @@ bool ShowsColour(xcb_connection_t* x, xcb_window_t window, std::uint32_t rgb) {
     return std::find(pixels.begin(), pixels.end(), rgb) != pixels.end();
 }
 
+xcb_window_t WindowShowing(xcb_connection_t* x, pid_t pid, std::uint32_t rgb, int left, int width) {
+    for (const std::uint64_t start = NowNs(); Milliseconds(start, NowNs()) < 5000;) {
+        for (const xcb_window_t window : WindowsOf(x, pid)) {
+            const std::vector<std::uint32_t> pixels = WindowPixels(x, window, left, width);
+            if (std::find(pixels.begin(), pixels.end(), rgb) != pixels.end()) {
+                return window;
+            }
+        }
+    }
+    return XCB_NONE;
+}
+
 long PeakKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;

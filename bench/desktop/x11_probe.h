@@ -33,6 +33,11 @@ std::string WindowTitle(xcb_connection_t* x, xcb_window_t window);
 xcb_keycode_t KeycodeOf(xcb_connection_t* x, xcb_keysym_t symbol);
 // Whether a pixel of colour 0xRRGGBB shows in the window.
 bool ShowsColour(xcb_connection_t* x, xcb_window_t window, std::uint32_t rgb);
+// The process's window that shows a pixel of colour 0xRRGGBB (in the strip `width` wide
+// from `left`), none after 5 s. Polling that window alone afterwards keeps each reading
+// to one request, whatever other windows the process has.
+xcb_window_t WindowShowing(xcb_connection_t* x, pid_t pid, std::uint32_t rgb, int left = 0,
+                           int width = 1 << 15);
 // The process's peak resident memory in kB (VmHWM), 0 when unknown.
 long PeakKilobytes(pid_t pid);
 // Ends the process and waits for it.

@@ -3,7 +3,10 @@
 // a toolbar of three buttons with the system's images and a status line, that paints a
 // 256 x 256 picture (a BMP the system reads) stretched over its client area, and shows
 // the next picture on Right.
-// Usage: bare_viewer FIRST.bmp SECOND.bmp
+// With --full-screen, the floor for a step in full screen: a frameless window over the
+// monitor, nothing else in it, that shows each precomputed screen-sized image (the
+// picture at its multiple on its border) with one StretchDIBits.
+// Usage: bare_viewer [--full-screen] FIRST.bmp SECOND.bmp
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,15 +16,29 @@ namespace {
 HBITMAP Pictures[2] = {};
 int Shown = 0;
 HWND Toolbar = nullptr, Status = nullptr;
+bool FullScreen = false;
+
+// The whole screen-sized image, as it is.
+void PaintScreen(HDC target) {
+    DIBSECTION shown{};
+    GetObjectW(Pictures[Shown], sizeof shown, &shown);
+    BITMAPINFO info{};
+    info.bmiHeader = shown.dsBmih;
+    const int width = shown.dsBm.bmWidth, height = shown.dsBm.bmHeight;
+    StretchDIBits(target, 0, 0, width, height, 0, 0, width, height, shown.dsBm.bmBits, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
-        SendMessageW(Toolbar, TB_AUTOSIZE, 0, 0);
-        SendMessageW(Status, WM_SIZE, 0, 0);
+        if (!FullScreen) {
+            SendMessageW(Toolbar, TB_AUTOSIZE, 0, 0);
+            SendMessageW(Status, WM_SIZE, 0, 0);
+        }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_RIGHT) {
+        if (wParam == VK_RIGHT || FullScreen) {
             Shown = 1 - Shown;
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
@@ -32,6 +49,11 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
         PAINTSTRUCT paint;
         const HDC target = BeginPaint(window, &paint);
+        if (FullScreen) {
+            PaintScreen(target);
+            EndPaint(window, &paint);
+            return 0;
+        }
         RECT client, bar, line;
         GetClientRect(window, &client);
         GetWindowRect(Toolbar, &bar);
@@ -57,17 +79,28 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+int RunMessages() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count < 3) {
+    FullScreen = count > 1 && lstrcmpW(arguments[1], L"--full-screen") == 0;
+    const int first = FullScreen ? 2 : 1;
+    if (count < first + 2) {
         return 2;
     }
     for (int i = 0; i < 2; ++i) {
-        Pictures[i] = static_cast<HBITMAP>(LoadImageW(nullptr, arguments[i + 1], IMAGE_BITMAP, 0, 0,
-                                                      LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        Pictures[i] = static_cast<HBITMAP>(LoadImageW(nullptr, arguments[first + i], IMAGE_BITMAP,
+                                                      0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     }
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
@@ -77,6 +110,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.lpszClassName = L"BareViewer";
     RegisterClassW(&type);
+    if (FullScreen) {
+        const HWND window = CreateWindowExW(
+            0, L"BareViewer", L"Кадромир", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+            GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+        ShowWindow(window, show);
+        UpdateWindow(window);
+        return RunMessages();
+    }
     const HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, 1, L"Вид");
     AppendMenuW(menu, MF_STRING, 2, L"Настройки");
@@ -109,10 +150,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                              WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window, nullptr, instance, nullptr);
     ShowWindow(window, show);
     UpdateWindow(window);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    return RunMessages();
 }
