@@ -110,9 +110,11 @@ class QtCanvas final : public Canvas {
             area &= clip.boundingRect();
         }
         const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
-        const QRgb* made = nullptr; // the last row set from the picture
+        uchar* const pixels = store.bits(); // once: each scanLine() would check for sharing
+        const QRgb* made = nullptr;         // the last row set from the picture
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(store.scanLine(y));
+            auto* row =
+                reinterpret_cast<QRgb*>(pixels + static_cast<qsizetype>(y) * store.bytesPerLine());
             if (made != nullptr && (y - top) % multiple != 0) {
                 std::memcpy(row + area.left(), made + area.left(), rowBytes);
                 continue;
