@@ -64,6 +64,8 @@ std::string HelpText(const std::string& configFilePath) {
            "Keys:\n" +
            KeyHelpText() +
            "  Esc                out of the overview, then out of full screen\n"
+           "  Shift+F10, Menu    the picture's menu, as a right click opens it\n"
+           "  Alt+letter         the menus and the dialog's boxes: the underlined letter\n"
            "\n"
            "The mouse on the picture:\n" +
            MouseHelpText() +

@@ -76,6 +76,14 @@ inline constexpr std::array<KeyBinding, 11> KeyTable{{
      "every picture of the folder at a glance (Обзор папки)"},
 }};
 
+// The keys that ask for the picture's menu as a right click does: the context-menu key
+// and Shift+F10.
+constexpr bool IsContextMenuKey(const ui::KeyEvent& event) {
+    const unsigned held = event.Modifiers & (ui::ShiftHeld | ui::ControlHeld | ui::AltHeld);
+    return (event.Key == ui::Key::Apps && held == 0) ||
+           (event.Key == ui::Key::F10 && held == ui::ShiftHeld);
+}
+
 // The command's row; every command has one.
 constexpr const KeyBinding& BindingOf(KeyCommand command) {
     std::size_t i = 0;

@@ -170,4 +170,18 @@ void ViewerWindow::PlaceCentred(int outerWidth, int outerHeight) {
     Parts.Form->SetOuterBounds(at.Left, at.Top, outerWidth, outerHeight);
 }
 
+void ViewerWindow::ShowPictureMenuFromKeyboard() {
+    // At the picture's top-left corner: in full screen, that of its centred square.
+    ui::Point corner{0, 0};
+    if (Parts.Form->FullScreen() && !OverviewShown()) {
+        const double ratio = Parts.DrawingArea->PixelRatio();
+        const ui::Rect area = Parts.DrawingArea->Bounds();
+        const PixelRect at =
+            FullScreenPicture(static_cast<int>(area.Width * ratio + 0.5),
+                              static_cast<int>(area.Height * ratio + 0.5));
+        corner = {static_cast<int>(at.Left / ratio), static_cast<int>(at.Top / ratio)};
+    }
+    Parts.DrawingArea->ShowContextMenu(corner);
+}
+
 } // namespace kadromir

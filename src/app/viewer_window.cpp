@@ -118,7 +118,10 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     viewer.FolderView = std::make_unique<FolderOverview>(
         *parts.DrawingArea,
         FolderOverview::Host{
-            [&viewer](const std::string& title) { viewer.Parts.Form->SetCaption(title); },
+            [&viewer](const std::string& title) {
+                viewer.Parts.Form->SetCaption(title);
+                viewer.Parts.DrawingArea->SetAccessibleName(title);
+            },
             [&viewer](const std::string& path) {
                 viewer.LeaveOverview();
                 viewer.Navigator.OpenFile(path);
@@ -199,6 +202,23 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     parts.CopyAction->LinkMenuItem(*parts.PictureMenu, CopyItem);
     parts.CopyAction->SetShortcut(ui::ShortcutOf(ui::Key::Of('C'), ui::Shortcut::Control));
     parts.DrawingArea->SetContextMenu(*parts.PictureMenu);
+    // Alt and a letter: each letter once in its menu.
+    const struct {
+        ui::Menu* Menu;
+        int Item;
+        const char* Letter;
+    } mnemonics[] = {
+        {parts.MainMenu, ViewItem, "В"},       {parts.MainMenu, ScreenX1Item, "1"},
+        {parts.MainMenu, ScreenX2Item, "2"},   {parts.MainMenu, ScreenX3Item, "3"},
+        {parts.MainMenu, ScreenX4Item, "4"},   {parts.MainMenu, FullScreenItem, "В"},
+        {parts.MainMenu, CentreItem, "П"},     {parts.MainMenu, ReloadItem, "О"},
+        {parts.MainMenu, OverviewItem, "б"},   {parts.MainMenu, SettingsItem, "Н"},
+        {parts.MainMenu, AboutItem, "О"},      {parts.ToolbarMenu, 0, "О"},
+        {parts.PictureMenu, SaveAsPngItem, "С"}, {parts.PictureMenu, CopyItem, "К"},
+    };
+    for (const auto& [menu, item, letter] : mnemonics) {
+        menu->SetMnemonic(item, letter);
+    }
     // The status line exists before the window is placed: its height is part of the
     // outer size that the placement centres.
     viewer.LayoutDrawingArea();
@@ -269,6 +289,7 @@ void ViewerWindow::SetTitle(const std::string& title) {
     PictureTitle = title;
     if (!OverviewShown()) {
         Parts.Form->SetCaption(title);
+        Parts.DrawingArea->SetAccessibleName(Navigator.SpokenDescription());
     }
 }
 
@@ -351,6 +372,10 @@ std::int64_t ViewerWindow::SteadyMs() const {
 }
 
 void ViewerWindow::KeyDown(const ui::KeyEvent& event) {
+    if (IsContextMenuKey(event)) {
+        ShowPictureMenuFromKeyboard();
+        return;
+    }
     if (!OverviewShown()) {
         // The keypad's Enter is no accelerator: it comes here.
         if (event.Key == ui::Key::Enter) {
@@ -400,6 +425,7 @@ void ViewerWindow::LeaveOverview() {
     OverviewPlaced = false;
     EnableLetterCommands(true);
     Parts.Form->SetCaption(PictureTitle);
+    Parts.DrawingArea->SetAccessibleName(Navigator.SpokenDescription());
     LayoutDrawingArea();
     DrawPicture();
     // The show goes on from the picture now shown, a whole period on it first.

@@ -139,6 +139,9 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     void CentreWindow();
     // "Во весь экран", F11 and a double click on the picture: full screen and back.
     void FullScreenCommand();
+    // Shift+F10 and the context-menu key: the picture's menu at the picture's corner,
+    // its first item selected.
+    void ShowPictureMenuFromKeyboard();
     // The wheel over the picture: a notch towards the user is the next picture, away the
     // previous one, once the steps are enabled.
     void WheelSteps(int notches);

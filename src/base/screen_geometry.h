@@ -20,4 +20,18 @@ constexpr Position CentredPosition(const ScreenBounds& screen, int outerWidth, i
             screen.Top + (screen.Height - outerHeight) / 2};
 }
 
+// The top-left corner that centres a window of the given outer size on another window
+// (a dialog on its owner), moved no further than keeps it within `area`, the display's
+// work area; a window larger than the area keeps its top-left corner inside.
+constexpr Position CentredOnWindow(const ScreenBounds& owner, const ScreenBounds& area,
+                                   int outerWidth, int outerHeight) {
+    const Position centred = CentredPosition(owner, outerWidth, outerHeight);
+    const auto within = [](int at, int start, int length, int size) {
+        at = at + size > start + length ? start + length - size : at;
+        return at < start ? start : at;
+    };
+    return {within(centred.Left, area.Left, area.Width, outerWidth),
+            within(centred.Top, area.Top, area.Height, outerHeight)};
+}
+
 } // namespace kadromir

@@ -48,19 +48,42 @@ void FileNavigator::ReleaseFileList() {
     ScanInFlight = false;
 }
 
-std::string FileNavigator::TitleLine() {
-    const PictureState* picture = Host.Picture();
-    const std::string message = picture ? picture->LoadMessage : std::string();
+std::pair<std::string, std::string> FileNavigator::NameAndPosition() const {
     // A current file that is not in the list is named itself, at position 0: an
     // index outside the list is never read.
     const bool listed =
         CurrentListed && CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < EntryCount();
-    const std::string position = listed ? std::to_string(CurrentIndex + 1) : "0";
-    const std::string name = listed
-                                 ? std::string((*List)[static_cast<std::size_t>(CurrentIndex)].Name)
-                                 : FileNamePart(File);
+    if (!listed) {
+        return {FileNamePart(File), "0"};
+    }
+    return {std::string((*List)[static_cast<std::size_t>(CurrentIndex)].Name),
+            std::to_string(CurrentIndex + 1)};
+}
+
+std::string FileNavigator::TitleLine() {
+    const PictureState* picture = Host.Picture();
+    const std::string message = picture ? picture->LoadMessage : std::string();
+    const auto [name, position] = NameAndPosition();
     // The name as a person reads it; the file itself keeps its own bytes.
     return "Кадромир : " + position + "/" + CountDigits + "  " + ReadableName(name) + message;
+}
+
+std::string FileNavigator::SpokenDescription() {
+    if (File.empty()) {
+        return {};
+    }
+    const auto [name, position] = NameAndPosition();
+    const PictureState* picture = Host.Picture();
+    if (picture != nullptr && !picture->LoadMessage.empty()) {
+        // The message without the dash that joins it to the name in the title.
+        const std::size_t text = picture->LoadMessage.find_first_not_of("- ");
+        return ReadableName(name) + ", " +
+               (text == std::string::npos ? picture->LoadMessage : picture->LoadMessage.substr(text));
+    }
+    if (position == "0" || CountDigits.empty()) {
+        return ReadableName(name);
+    }
+    return ReadableName(name) + ", " + position + " из " + CountDigits;
 }
 
 void FileNavigator::RebuildFileList() {

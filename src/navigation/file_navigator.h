@@ -47,6 +47,10 @@ class FileNavigator {
     }
     // Lets the list go at close; a scan still under way is forgotten.
     void ReleaseFileList();
+    // What a screen reader says of the current picture: its name as a person reads it
+    // and its place in the list ("rings.spr, 4 из 5"), or its name and the load
+    // message; empty before the first file.
+    std::string SpokenDescription();
 
     // Rescans and sorts the directory, finds the current file in it, enables the step
     // buttons and writes the title; or writes one of the two messages instead. The scan
@@ -75,6 +79,8 @@ class FileNavigator {
 
     // "Кадромир : k/n  NAME" followed by the load message.
     std::string TitleLine();
+    // The current file's name and its place in the list, 0 outside it.
+    std::pair<std::string, std::string> NameAndPosition() const;
     std::size_t EntryCount() const { return List ? List->size() : 0; }
 
   private:

@@ -44,7 +44,7 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
     Window.SetBackgroundColour(Cream);
     RepeatTimer.OnTick = [this] { ValidateRefreshField(); };
 
-    // The controls in their order of creation, which is also the tab order.
+    // The controls in their order of creation; the keyboard's order is set apart below.
     const SpinOptions spinOptions{.SetBuddyInt = true, .AlignRight = true, .ArrowKeys = true};
     SaveOnCloseBox =
         CheckBox("Сохранять координаты и размер окна просмотрщика на закрытии программы", 16, 16);
@@ -122,6 +122,29 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
     RefreshSpin->SetBuddy(RefreshField);
     SlideSpin->SetBuddy(SlideField);
 
+    // Tab follows the reading order: top to bottom, and along a line each box before
+    // the field beside it. Enter presses "Применить", which keeps the dialog open.
+    Window.SetTabOrder({SaveOnCloseBox, FrozenBox, FreezeBox, RecentFileBox, RecentDirBox,
+                        RandomOrderBox, SlideShowBox, SlideField, RandomSlidesBox, RefreshBox,
+                        RefreshField, ResetButton, ApplyButton});
+    Window.SetDefaultButton(*ApplyButton);
+    // Alt and a letter, each letter once in the dialog.
+    const struct {
+        ui::CaptionedControl* Control;
+        const char* Letter;
+    } mnemonics[] = {
+        {SaveOnCloseBox, "С"}, {FrozenBox, "з"},       {FreezeBox, "т"},
+        {RecentFileBox, "ф"},  {RecentDirBox, "д"},    {RandomOrderBox, "В"},
+        {SlideShowBox, "к"},   {RandomSlidesBox, "б"}, {RefreshBox, "А"},
+        {ResetButton, "р"},    {ApplyButton, "П"},
+    };
+    for (const auto& [control, letter] : mnemonics) {
+        control->SetMnemonic(letter);
+    }
+    // A number field is named by the box beside it.
+    SlideField->SetAccessibleName(SlideShowBox->Caption());
+    RefreshField->SetAccessibleName(RefreshBox->Caption());
+
     // The outer width includes the frame, known only once the window is shown.
     Window.OnShown = [this] {
         Later.Here().Post([this] { ApplyOuterWidth(); });
@@ -132,9 +155,9 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
         ApplyOuterWidth();
     };
 
-    // Centred for the full client width; FillDialog then narrows it from the right.
-    Window.CentreOnPointerDisplay();
     FillDialog();
+    // On the main window, at the size it opens with; once framed it is centred again.
+    Window.CentreOnOwner();
 }
 
 SettingsDialog::~SettingsDialog() {
@@ -175,7 +198,11 @@ int SettingsDialog::WantedOuterWidth() const {
 }
 
 void SettingsDialog::ApplyOuterWidth() {
-    Window.SetFixedClientSize(WantedOuterWidth() - Window.FrameWidth(), ClientHeight);
+    const int width = WantedOuterWidth() - Window.FrameWidth();
+    if (width != Window.ClientWidth()) {
+        Window.SetFixedClientSize(width, ClientHeight);
+        Window.CentreOnOwner();
+    }
 }
 
 void SettingsDialog::FrozenRule() {

@@ -12,6 +12,8 @@
 namespace kadromir::ui {
 
 class Form;
+class Button;
+class Control;
 
 // A modal dialog of a form: a caption, a client area of fixed size on a background
 // colour, and controls at fixed positions in it. It cannot be resized by the user, and
@@ -36,8 +38,9 @@ class Dialog {
     // The client area's colour, an 0xRRGGBB; captions stay dark on it whatever the
     // desktop's colour scheme.
     void SetBackgroundColour(std::uint32_t rgb);
-    // Centres the dialog, at its present size, on the display that holds the pointer.
-    void CentreOnPointerDisplay();
+    // Centres the dialog, at its present size, on its owner's window, kept within the
+    // owner's display.
+    void CentreOnOwner();
     int ClientWidth() const;
     int ClientHeight() const;
     // Fixes the client size: the user cannot change it.
@@ -52,6 +55,15 @@ class Dialog {
     bool Visible() const;
     void Close();
 
+    // Tab visits these controls in this order, Shift+Tab backwards; the others take no
+    // part in it.
+    void SetTabOrder(const std::vector<Control*>& order);
+    // The button Enter presses wherever the focus is, unless it is on another push
+    // button (Enter presses that one).
+    void SetDefaultButton(Button& button);
+    // The control that has the keyboard focus; null if none of the dialog's has.
+    Control* FocusedControl() const;
+
     // Once the dialog is on screen.
     std::function<void()> OnShown;
 
@@ -65,7 +77,7 @@ class Dialog {
 };
 
 // A control of a dialog: bounds in the dialog's client area and an enabled state. It
-// takes no keyboard focus unless it says so.
+// takes no keyboard focus unless it says so or is in its dialog's tab order.
 class Control {
   public:
     virtual ~Control();
@@ -76,6 +88,11 @@ class Control {
     void SetBounds(const Rect& bounds);
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // What a screen reader names it; a check box or a button is named by its caption.
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& name);
+    // Gives it the keyboard focus.
+    void Focus();
 
     struct Native;
     Native& Parts() const { return *Impl; }
@@ -85,11 +102,23 @@ class Control {
     std::unique_ptr<Native> Impl;
 };
 
-// A check box at (left, top), sized to its caption.
-class CheckBox : public Control {
+// A check box or a button: a control with a caption.
+class CaptionedControl : public Control {
+  public:
+    std::string Caption() const;
+    // Alt and `letter` (a character of the caption, shown underlined) click it; the
+    // caption is otherwise unchanged.
+    void SetMnemonic(const std::string& letter);
+
+  protected:
+    using Control::Control;
+};
+
+// A check box at (left, top), sized to its caption. A click leaves the keyboard focus
+// where it was; Tab reaches it where the dialog's tab order names it.
+class CheckBox : public CaptionedControl {
   public:
     CheckBox(Dialog& dialog, const std::string& caption, int left, int top);
-    std::string Caption() const;
     bool Checked() const;
     // Sets the tick without a click: OnClick does not run.
     void SetChecked(bool checked);
@@ -99,11 +128,11 @@ class CheckBox : public Control {
     std::function<void()> OnClick;
 };
 
-// A push button at (left, top), sized to its caption. It is never the default button.
-class Button : public Control {
+// A push button at (left, top), sized to its caption; the default button only where its
+// dialog says so.
+class Button : public CaptionedControl {
   public:
     Button(Dialog& dialog, const std::string& caption, int left, int top);
-    std::string Caption() const;
     void Click();
     std::function<void()> OnClick;
 };
@@ -123,7 +152,6 @@ class EditField : public Control {
     void SetDigitsOnly();
     // The field keeps its selection when the focus moves on (by default it drops it).
     void KeepSelection();
-    void Focus();
 
     // A key pressed in the field; returning true takes it, so the field never sees it.
     std::function<bool(const KeyEvent&)> OnKeyDown;

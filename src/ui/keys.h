@@ -20,6 +20,8 @@ inline constexpr int Left = 0x25;
 inline constexpr int Up = 0x26;
 inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
+inline constexpr int Apps = 0x5D; // the context-menu key
+inline constexpr int F10 = 0x79;
 inline constexpr int F11 = 0x7A;
 // 'A' to 'Z' and '0' to '9' name themselves.
 constexpr int Of(char letterOrDigit) {

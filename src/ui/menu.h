@@ -35,6 +35,10 @@ class Menu : public ActionTarget {
     bool ItemOpensSubmenu(int index) const;
 
     void SetOnClick(int index, std::function<void()> click);
+    // Marks `letter`, a character of the item's caption, as its mnemonic: shown
+    // underlined, it chooses the item while its menu is open, and Alt with it opens a
+    // menu of the bar. The caption is otherwise unchanged, ItemText included.
+    void SetMnemonic(int index, const std::string& letter);
     // Installs `shortcut` as the item's accelerator: pressed while the window is
     // active, it runs the item. A single key without modifiers acts on the key at the
     // same place whatever the keyboard layout; the keypad's keys are other keys.
@@ -42,8 +46,9 @@ class Menu : public ActionTarget {
     // Chooses the item as the user would; a disabled item ignores it.
     void Click(int index);
 
-    // Shows the pop-up menu at a point of the desktop and runs the chosen item.
-    void ShowPopup(const Point& at);
+    // Shows the pop-up menu at a point of the desktop and runs the chosen item; opened
+    // from the keyboard, its first item is selected.
+    void ShowPopup(const Point& at, bool fromKeyboard = false);
 
     void BindClick(const ActionLink& link, std::function<void()> click) override;
     void Update(const ActionLink& link, const Action& action) override;

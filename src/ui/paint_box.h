@@ -64,6 +64,12 @@ class PaintBox {
     void RepaintPixels(const Rect& part);
     // The pop-up menu shown where the user asks for a context menu on the box.
     void SetContextMenu(Menu& menu);
+    // Shows that menu as the keyboard opens it: its top-left corner at a point of the
+    // box (logical pixels), its first item selected.
+    void ShowContextMenu(const Point& at);
+    // What a screen reader names the box and says of it.
+    void SetAccessibleName(const std::string& name);
+    std::string AccessibleName() const;
     // Whether the mouse pointer hides over the box once it has been still for about a
     // second (it shows again as soon as it moves); off, it always shows.
     void SetPointerHidesWhenStill(bool hides);

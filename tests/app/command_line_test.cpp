@@ -129,6 +129,8 @@ TEST(ViewerCommandLine, HelpVersionAndMistakesNeedNoDisplay) {
         "                     настроек)\n"
         "  Enter              every picture of the folder at a glance (Обзор папки)\n"
         "  Esc                out of the overview, then out of full screen\n"
+        "  Shift+F10, Menu    the picture's menu, as a right click opens it\n"
+        "  Alt+letter         the menus and the dialog's boxes: the underlined letter\n"
         "\n"
         "The mouse on the picture:\n"
         "  wheel              towards you the next picture, away the previous\n"

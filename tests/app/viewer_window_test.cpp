@@ -19,6 +19,8 @@
 #include "ui/toolbar.h"
 
 #include <QApplication>
+#include <QSet>
+#include <QAccessible>
 #include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -188,9 +190,147 @@ class ViewerWindowTest : public QObject {
             QApplication::sendEvent(widget, &event);
             return shown;
         };
-        QCOMPARE(popupFor(&ui::ToolbarStrip(*Viewer->Ui().Toolbar)), QString("Открыть\tO|"));
+        // Each item with its mnemonic, the letter after the "&".
+        QCOMPARE(popupFor(&ui::ToolbarStrip(*Viewer->Ui().Toolbar)), QString("&Открыть\tO|"));
         QCOMPARE(popupFor(&ui::PaintBoxWidget(*Viewer->Ui().DrawingArea)),
-                 QString("Сохранить как PNG…\tCtrl+S|Копировать\tCtrl+C|"));
+                 QString("&Сохранить как PNG…\tCtrl+S|&Копировать\tCtrl+C|"));
+    }
+
+    // Every item of every menu has one mnemonic, its letter once in its menu; the text
+    // is otherwise the caption as it was.
+    void EachMenuItemHasItsOwnLetter() {
+        std::vector<QList<QAction*>> menus{ui::MenuBarOf(*Viewer->Ui().MainMenu)->actions()};
+        menus.push_back(menus.front()[0]->menu()->actions());
+        for (ui::Menu* popup : {Viewer->Ui().ToolbarMenu, Viewer->Ui().PictureMenu}) {
+            menus.push_back(qobject_cast<QWidget*>(ui::MenuItem(*popup, 0)->parent())->actions());
+        }
+        int items = 0;
+        for (const QList<QAction*>& menu : menus) {
+            QSet<QChar> letters;
+            for (const QAction* item : menu) {
+                const QString text = item->text();
+                QCOMPARE(text.count('&'), 1);
+                const QChar letter = text.at(text.indexOf('&') + 1).toUpper();
+                QVERIFY2(!letters.contains(letter), qPrintable(text));
+                letters.insert(letter);
+                ++items;
+            }
+        }
+        QCOMPARE(items, 3 + 8 + 1 + 2);
+    }
+
+    // Alt and the letter open each menu of the bar: "Вид" drops down, "Настройки" opens
+    // the dialog, "О программе" the About box, whose button has a letter too.
+    void AltAndALetterOpenEachMenu() {
+        Show();
+        QWidget& window = Viewer->Ui().Form->Window();
+        const auto altAnd = [&window](QChar letter) {
+            QTest::sendKeyEvent(QTest::Click, &window, static_cast<Qt::Key>(letter.unicode()),
+                                QString(letter.toLower()), Qt::AltModifier);
+        };
+        altAnd(QChar(u'В'));
+        QMenu* view = ui::MenuBarOf(*Viewer->Ui().MainMenu)->actions()[0]->menu();
+        QTRY_VERIFY(view->isVisible());
+        view->close();
+        QTRY_VERIFY(!view->isVisible());
+        QString settings, about, button;
+        WhenModalShows([&](QWidget* modal) {
+            settings = modal->windowTitle();
+            modal->close();
+        });
+        altAnd(QChar(u'Н'));
+        QTRY_COMPARE(settings, QString("Настройки"));
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        WhenModalShows([&](QWidget* modal) {
+            about = modal->findChild<QLabel*>() ? modal->windowTitle() : QString();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                button = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        altAnd(QChar(u'О'));
+        QTRY_VERIFY(!about.isEmpty());
+        QVERIFY2(button.startsWith('&') && button.count('&') == 1, qPrintable(button));
+    }
+
+    // Shift+F10 and the context-menu key open the picture's menu at the picture's
+    // top-left corner with its first item selected, over the picture and the overview.
+    void TheKeyboardOpensThePictureMenu() {
+        test_support::TempDir dir;
+        for (const char* name : {"a.spr", "b.spr"}) {
+            dir.Write(name, encoder::EncodeSpr({}, PlaneBuffer{}));
+        }
+        ViewerWindow& viewer = BuildWith(dir, "[Настройки]\n", {"kadromir", dir.Path() + "a.spr"});
+        viewer.Ui().Form->Show();
+        viewer.Ui().Form->Activate();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer.Ui().Form->Window()));
+        const QWidget& area = ui::PaintBoxWidget(*viewer.Ui().DrawingArea);
+        const struct {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+        } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+        for (const bool overview : {false, true}) {
+            if (overview) {
+                viewer.OverviewCommand();
+                QVERIFY(viewer.OverviewShown());
+            }
+            for (const auto& [key, modifiers] : keys) {
+                QString selected;
+                QPoint at;
+                int menus = 0;
+                auto* poll = new QTimer(&viewer.Ui().Form->Window());
+                QObject::connect(poll, &QTimer::timeout, [&] {
+                    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (popup != nullptr && popup->activeAction() != nullptr) {
+                        ++menus;
+                        selected = popup->activeAction()->text();
+                        at = popup->geometry().topLeft();
+                        popup->close();
+                    }
+                });
+                poll->start(10);
+                QTest::keyClick(&viewer.Ui().Form->Window(), key, modifiers);
+                QTRY_VERIFY(menus > 0);
+                poll->stop();
+                delete poll;
+                QCOMPARE(menus, 1);
+                QCOMPARE(selected, QString("&Сохранить как PNG…\tCtrl+S"));
+                // At the corner, give or take the menu's own frame.
+                QVERIFY2((at - area.mapToGlobal(QPoint(0, 0))).manhattanLength() <= 4,
+                         qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+            }
+        }
+        // F10 alone is no context-menu key.
+        QTest::keyClick(&viewer.Ui().Form->Window(), Qt::Key_F10);
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        delete &viewer.Ui().Form->Window();
+    }
+
+    // A screen reader names the drawing area by the picture and its place, after each
+    // step, or by the picture and why it cannot be shown; the status line by its text.
+    void AccessibleNamesFollowThePicture() {
+        test_support::TempDir dir;
+        for (const char* name : {"a.spr", "b.spr"}) {
+            dir.Write(name, encoder::EncodeSpr({}, PlaneBuffer{}));
+        }
+        dir.Write("c.rmb", std::vector<std::uint8_t>(100, 0x55));
+        ViewerWindow& viewer = BuildWith(dir, "[Настройки]\n", {"kadromir", dir.Path() + "b.spr"});
+        const auto name = [&viewer] {
+            return QString::fromStdString(viewer.Ui().DrawingArea->AccessibleName());
+        };
+        QCOMPARE(name(), QString("b.spr, 2 из 3"));
+        viewer.Ui().Toolbar->Click(2); // "Следующее"
+        QVERIFY(!viewer.Ui().Form->Caption().ends_with("c.rmb")); // a refusal's message
+        QCOMPARE(name(), QString("c.rmb, Несоответствие в заголовке!"));
+        viewer.Ui().Toolbar->Click(2);
+        QCOMPARE(name(), QString("a.spr, 1 из 3"));
+        auto* status = viewer.Ui().Form->Window().findChild<QStatusBar*>();
+        QVERIFY(status != nullptr);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(status);
+        QCOMPARE(reader->text(QAccessible::Name),
+                 QString::fromStdString(viewer.Ui().Form->StatusText()));
+        QVERIFY(!viewer.Ui().Form->StatusText().empty());
+        delete &viewer.Ui().Form->Window();
     }
 
     void StatusLineKeepsTheClientHeight() {

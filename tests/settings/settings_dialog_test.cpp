@@ -9,7 +9,10 @@
 #include "ui/qt/native.h"
 #include "ui/timer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
+#include <QSet>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -19,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -43,6 +48,12 @@ QWidget* W(const SpinEdit* spin) {
 }
 QLineEdit* Edit(const ui::EditField* field) {
     return static_cast<QLineEdit*>(W(field));
+}
+
+// Alt and a letter of any script, as the keyboard sends them.
+void AltAnd(QWidget& window, QChar letter) {
+    QTest::sendKeyEvent(QTest::Click, &window, static_cast<Qt::Key>(letter.toUpper().unicode()),
+                        QString(letter.toLower()), Qt::AltModifier);
 }
 
 } // namespace
@@ -111,7 +122,7 @@ class SettingsDialogTest : public QObject {
         QVERIFY(!(Win(dialog).windowFlags() &
                   (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         const struct {
-            const ui::Control* Control;
+            const ui::CaptionedControl* Control;
             QPoint At;
             const char* Caption;
         } controls[] = {
@@ -139,8 +150,11 @@ class SettingsDialogTest : public QObject {
         };
         for (const auto& c : controls) {
             QCOMPARE(W(c.Control)->pos(), c.At);
-            QCOMPARE(W(c.Control)->property("text").toString(), QString(c.Caption));
-            QCOMPARE(W(c.Control)->focusPolicy(), Qt::NoFocus);
+            // The caption as written; the mnemonic's marker is all that is added.
+            QCOMPARE(QString::fromStdString(c.Control->Caption()), QString(c.Caption));
+            QCOMPARE(W(c.Control)->property("text").toString().remove('&'), QString(c.Caption));
+            // Tab reaches it; a click leaves the focus where it was.
+            QCOMPARE(W(c.Control)->focusPolicy(), Qt::TabFocus);
             QCOMPARE(W(c.Control)->size(), W(c.Control)->sizeHint()); // sized to the caption
         }
         // The arrows at the right edges of the fields, the fields narrower by them; a
@@ -442,6 +456,174 @@ class SettingsDialogTest : public QObject {
         }
         QVERIFY2(darkest < 80, qPrintable(QString::number(darkest)));
         QCOMPARE(QColor(shot.pixel(caption.right(), caption.top())), QColor(255, 251, 240));
+    }
+
+
+    // The controls a person reads, in reading order worked out from where they lie: top to
+    // bottom, and along a line (vertical extents overlapping) left to right.
+    static std::vector<const ui::Control*> InReadingOrder(std::vector<const ui::Control*> all) {
+        std::sort(all.begin(), all.end(), [](const ui::Control* a, const ui::Control* b) {
+            return a->Bounds().Top < b->Bounds().Top;
+        });
+        std::vector<const ui::Control*> order;
+        for (std::size_t first = 0; first < all.size();) {
+            const ui::Rect line = all[first]->Bounds();
+            std::size_t end = first + 1;
+            while (end < all.size() && all[end]->Bounds().Top < line.Top + line.Height) {
+                ++end;
+            }
+            std::sort(all.begin() + static_cast<std::ptrdiff_t>(first),
+                      all.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const ui::Control* a, const ui::Control* b) {
+                          return a->Bounds().Left < b->Bounds().Left;
+                      });
+            order.insert(order.end(), all.begin() + static_cast<std::ptrdiff_t>(first),
+                         all.begin() + static_cast<std::ptrdiff_t>(end));
+            first = end;
+        }
+        return order;
+    }
+
+    std::unique_ptr<SettingsDialog> ShownDialog() {
+        auto dialog = Build();
+        Win(dialog).show();
+        Win(dialog).activateWindow();
+        if (!QTest::qWaitForWindowActive(&Win(dialog))) {
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    // Tab and Shift+Tab walk every box, field and button in reading order and round,
+    // starting from the first a person reads.
+    void TabWalksTheControlsInReadingOrder() {
+        Options.OpenFromRecentDir = true; // every box enabled: none is skipped
+        Options.SlideShow = true;
+        auto dialog = ShownDialog();
+        QVERIFY(dialog);
+        const std::vector<const ui::Control*> expected = InReadingOrder(
+            {dialog->SaveOnCloseBox, dialog->FrozenBox, dialog->FreezeBox, dialog->RecentFileBox,
+             dialog->RecentDirBox, dialog->RandomOrderBox, dialog->SlideShowBox,
+             dialog->SlideField, dialog->RandomSlidesBox, dialog->RefreshBox,
+             dialog->RefreshField, dialog->ResetButton, dialog->ApplyButton});
+        dialog->RecentFileBox->SetEnabled(true); // the recent folder's box disables it
+        const_cast<ui::Control*>(expected.front())->Focus();
+        const auto walk = [&](Qt::KeyboardModifiers modifiers) {
+            std::vector<const ui::Control*> seen{dialog->Window.FocusedControl()};
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                seen.push_back(dialog->Window.FocusedControl());
+            }
+            return seen;
+        };
+        std::vector<const ui::Control*> round = expected;
+        round.push_back(expected.front());
+        QCOMPARE(walk(Qt::NoModifier), round);
+        std::vector<const ui::Control*> back{expected.front()};
+        back.insert(back.end(), expected.rbegin(), expected.rend());
+        QCOMPARE(walk(Qt::ShiftModifier), back);
+    }
+
+    // Enter presses "Применить" from a box or a field and the dialog stays open; on
+    // "Сброс", Enter presses that button instead.
+    void EnterPressesTheDefaultButton() {
+        auto dialog = ShownDialog();
+        QVERIFY(dialog);
+        QVERIFY(static_cast<QPushButton*>(W(dialog->ApplyButton))->isDefault());
+        for (const ui::Control* from :
+             std::initializer_list<const ui::Control*>{dialog->FrozenBox, dialog->RefreshField}) {
+            std::remove(Config().c_str());
+            dialog->SlideShowBox->SetChecked(true);
+            const_cast<ui::Control*>(from)->Focus();
+            QTRY_COMPARE(dialog->Window.FocusedControl(), from);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(ReadText(Config()).find("Показ слайдов=1") != std::string::npos);
+            QVERIFY(Win(dialog).isVisible());
+            QVERIFY(Options.SlideShow);
+        }
+        std::remove(Config().c_str());
+        dialog->ResetButton->Focus();
+        QTRY_COMPARE(dialog->Window.FocusedControl(), dialog->ResetButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->SlideShowBox->Checked());
+        QVERIFY(ReadText(Config()).empty()); // reset, not applied
+        QVERIFY(Win(dialog).isVisible());
+    }
+
+    // Every box and button answers to Alt and its own letter, each letter once.
+    void AltAndALetterClickEachBoxAndButton() {
+        Options.OpenFromRecentDir = true;
+        Options.SlideShow = true;
+        auto dialog = ShownDialog();
+        QVERIFY(dialog);
+        QSet<QChar> letters;
+        for (QAbstractButton* button : Win(dialog).findChildren<QAbstractButton*>()) {
+            const QString text = button->text();
+            if (text.isEmpty()) {
+                continue; // the arrows
+            }
+            QCOMPARE(text.count('&'), 1);
+            const QChar letter = text.at(text.indexOf('&') + 1).toUpper();
+            QVERIFY2(!letters.contains(letter), qPrintable(text));
+            letters.insert(letter);
+        }
+        QCOMPARE(letters.size(), 11);
+        for (const ui::CheckBox* box : {dialog->SaveOnCloseBox, dialog->RandomOrderBox,
+                                        dialog->RefreshBox}) {
+            const QString text = W(box)->property("text").toString();
+            const QChar letter = text.at(text.indexOf('&') + 1).toUpper();
+            const bool before = box->Checked();
+            AltAnd(Win(dialog), letter);
+            QTRY_COMPARE(box->Checked(), !before);
+        }
+        std::remove(Config().c_str());
+        AltAnd(Win(dialog), QChar(u'П'));
+        QTRY_VERIFY(!ReadText(Config()).empty()); // "Применить"
+    }
+
+    // A screen reader names each control by its caption, each number field by its box.
+    void AccessibleNamesAreTheCaptions() {
+        auto dialog = Build();
+        for (const ui::CaptionedControl* control :
+             std::initializer_list<const ui::CaptionedControl*>{
+                 dialog->SaveOnCloseBox, dialog->FrozenBox, dialog->FreezeBox,
+                 dialog->RecentFileBox, dialog->RecentDirBox, dialog->RandomOrderBox,
+                 dialog->SlideShowBox, dialog->RandomSlidesBox, dialog->RefreshBox,
+                 dialog->ResetButton, dialog->ApplyButton}) {
+            QCOMPARE(QString::fromStdString(control->AccessibleName()),
+                     QString::fromStdString(control->Caption()));
+        }
+        QCOMPARE(dialog->SlideField->AccessibleName(), dialog->SlideShowBox->Caption());
+        QCOMPARE(dialog->RefreshField->AccessibleName(), dialog->RefreshBox->Caption());
+    }
+
+    // The dialog opens centred on the main window, at the size it keeps, and within the
+    // main window's display even when the main window is at its edge.
+    void OpensCentredOnTheMainWindow() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Main->Face().SetClientSize(screen.width() - 40, screen.height() - 180);
+        for (const QPoint at : {QPoint(screen.left() + 20, screen.top() + 100),
+                                QPoint(screen.right() - 200, screen.top() + 40)}) {
+            Main->Face().Show();
+            Main->move(at);
+            QTRY_COMPARE(Main->pos(), at);
+            auto dialog = ShownDialog();
+            QVERIFY(dialog);
+            // Once framed, the dialog takes its final width (and is centred again).
+            QTRY_COMPARE(Win(dialog).frameGeometry().width(), dialog->WantedOuterWidth());
+            const QRect placed = Win(dialog).frameGeometry();
+            const QRect main = Main->frameGeometry();
+            // Within the frame's width: the test platform places a framed window by its
+            // frame or by its client as it likes.
+            const int slack = dialog->Window.FrameWidth() + 1;
+            if (main.right() <= screen.right()) {
+                QVERIFY2(std::abs(placed.center().x() - main.center().x()) <= slack,
+                         qPrintable(QString("%1 %2").arg(placed.center().x()).arg(main.center().x())));
+                QVERIFY(std::abs(placed.center().y() - main.center().y()) <= slack);
+            } else {
+                QVERIFY(std::abs(placed.right() - screen.right()) <= slack); // kept on the display
+            }
+        }
     }
 
     void TwoDialogsInARowNeverOverlap() {

@@ -4,6 +4,7 @@
 #include "ui/action_list.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/mnemonic.h"
 #include "ui/paint_box.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/keys_qt.h"
@@ -62,6 +63,37 @@ class WindowLayerTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A mnemonic marks the first occurrence of its letter, whole UTF-8 characters only; a
+    // caption's own "&" is doubled so it shows; reading back gives the caption again.
+    void MnemonicsMarkTheCaptionAndReadBackUnchanged() {
+        const struct {
+            const char* Caption;
+            const char* Letter;
+            const char* Marked;
+        } cases[] = {
+            {"Вид", "В", "&Вид"},
+            {"Обзор папки", "б", "О&бзор папки"},
+            {"Экран х1", "1", "Экран х&1"},
+            {"Сохранить как PNG…", "С", "&Сохранить как PNG…"},
+            {"A & B", "B", "A && &B"},       // its own ampersand shown as one
+            {"Сброс", "Ы", "Сброс"},         // a letter it lacks: no marker
+            {"Сброс", "", "Сброс"},
+            {"Поцентру ", "у", "Поцентр&у "}, // the first occurrence
+        };
+        for (const auto& c : cases) {
+            const std::string marked = MarkedCaption(c.Caption, c.Letter);
+            QCOMPARE(QString::fromStdString(marked), QString(c.Marked));
+            QCOMPARE(QString::fromStdString(PlainCaption(marked)), QString(c.Caption));
+        }
+        QCOMPARE(QString::fromStdString(MenuItemText("Копировать", "К", "Ctrl+C")),
+                 QString("&Копировать\tCtrl+C"));
+        QCOMPARE(QString::fromStdString(MarkedAtFirstCharacter("ОК")), QString("&ОК"));
+        QCOMPARE(QString::fromStdString(MarkedAtFirstCharacter("&Yes")), QString("&Yes"));
+        // Qt reads the marked text as the mnemonic it stands for.
+        QCOMPARE(QKeySequence::mnemonic(QString::fromStdString(MarkedCaption("Обзор папки", "б"))),
+                 QKeySequence(Qt::ALT | static_cast<Qt::Key>(QChar(u'Б').unicode())));
+    }
+
     // The paint box's clicks, double clicks and wheel notches reach its handlers at the
     // box's own coordinates; a canvas fills and writes a caption where it is asked; a
     // typed character reaches the form as text, Cyrillic whole.

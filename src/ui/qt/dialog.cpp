@@ -6,9 +6,9 @@
 #include "keys_qt.h"
 #include "native.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "base/screen_geometry.h"
+#include "ui/mnemonic.h"
 
 namespace kadromir::ui {
 namespace {
@@ -144,11 +145,18 @@ class QtUpDown final : public QWidget {
 
 struct Dialog::Native {
     QPointer<QDialog> Window;
+    std::vector<Control*> TabOrder;
 };
 
 struct Control::Native {
     QPointer<QWidget> Widget;
+    std::string Caption; // a check box's or button's, without its mnemonic's marker
 };
+
+namespace {
+// The face's control behind a widget of a dialog.
+constexpr char ControlProperty[] = "kadromirControl";
+} // namespace
 
 Dialog::Dialog(Form& owner, const std::string& caption, int clientWidth, int clientHeight)
     : OwnerForm(owner), Impl(std::make_unique<Native>()) {
@@ -182,17 +190,45 @@ void Dialog::SetBackgroundColour(std::uint32_t rgb) {
     window.setAutoFillBackground(true);
 }
 
-void Dialog::CentreOnPointerDisplay() {
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+void Dialog::CentreOnOwner() {
+    QDialog& window = *Impl->Window;
+    const QRect owner = OwnerForm.Window().frameGeometry();
+    const QRect outer = window.frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(owner.center());
     if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
+        screen = OwnerForm.Window().screen();
     }
-    if (screen != nullptr) {
-        const QRect area = screen->geometry();
-        const Position at = CentredPosition({area.left(), area.top(), area.width(), area.height()},
-                                            ClientWidth(), ClientHeight());
-        Impl->Window->move(at.Left, at.Top);
+    const QRect area = screen != nullptr ? screen->availableGeometry() : owner;
+    const Position at =
+        CentredOnWindow({owner.left(), owner.top(), owner.width(), owner.height()},
+                        {area.left(), area.top(), area.width(), area.height()}, outer.width(),
+                        outer.height());
+    window.move(at.Left, at.Top);
+}
+
+void Dialog::SetTabOrder(const std::vector<Control*>& order) {
+    Impl->TabOrder = order;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1]->Parts().Widget, order[i]->Parts().Widget);
     }
+}
+
+void Dialog::SetDefaultButton(Button& button) {
+    // A focused push button presses itself on Enter; the default one otherwise.
+    for (QPushButton* other : Impl->Window->findChildren<QPushButton*>()) {
+        other->setAutoDefault(true);
+    }
+    static_cast<QPushButton&>(*button.Parts().Widget).setDefault(true);
+}
+
+Control* Dialog::FocusedControl() const {
+    for (QWidget* widget = Impl->Window->focusWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+        if (const QVariant face = widget->property(ControlProperty); face.isValid()) {
+            return reinterpret_cast<Control*>(face.value<quintptr>());
+        }
+    }
+    return nullptr;
 }
 
 int Dialog::ClientWidth() const {
@@ -215,6 +251,13 @@ void Dialog::RunModal() {
     QDialog& window = *Impl->Window;
     OwnerForm.SetEnabled(false);
     window.setEnabled(true); // a child of the main window, enabled on its own
+    // The keyboard starts at the first control a person reads.
+    for (Control* control : Impl->TabOrder) {
+        if (control->Enabled()) {
+            control->Focus();
+            break;
+        }
+    }
     window.exec();
     OwnerForm.SetEnabled(true);
     window.close();
@@ -232,7 +275,9 @@ void Dialog::Close() {
     Impl->Window->close();
 }
 
-Control::Control(std::unique_ptr<Native> native) : Impl(std::move(native)) {}
+Control::Control(std::unique_ptr<Native> native) : Impl(std::move(native)) {
+    Impl->Widget->setProperty(ControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+}
 
 Control::~Control() {
     delete Impl->Widget.data();
@@ -255,24 +300,41 @@ void Control::SetEnabled(bool enabled) {
     Impl->Widget->setEnabled(enabled);
 }
 
+std::string Control::AccessibleName() const {
+    // What a screen reader is told, Qt's accessibility layer asked as it would.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Impl->Widget);
+    return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+}
+
+void Control::SetAccessibleName(const std::string& name) {
+    Impl->Widget->setAccessibleName(QString::fromStdString(name));
+}
+
+void Control::Focus() {
+    Impl->Widget->setFocus(Qt::OtherFocusReason);
+}
+
 namespace {
 
 template <typename Widget> Widget& As(const Control& control) {
     return static_cast<Widget&>(*control.Parts().Widget);
 }
 
-std::unique_ptr<Control::Native> Made(QWidget* widget) {
+std::unique_ptr<Control::Native> Made(QWidget* widget, const std::string& caption = {}) {
     auto native = std::make_unique<Control::Native>();
     native->Widget = widget;
+    native->Caption = caption;
     return native;
 }
+
 
 } // namespace
 
 CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top)
-    : Control(Made(new QCheckBox(Text(caption), dialog.Parts().Window))) {
+    : CaptionedControl(Made(new QCheckBox(Text(MarkedCaption(caption, {})), dialog.Parts().Window),
+                   caption)) {
     auto& box = As<QCheckBox>(*this);
-    box.setFocusPolicy(Qt::NoFocus);
+    box.setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it was
     box.move(left, top);
     box.adjustSize(); // sized to its caption
     QObject::connect(&box, &QCheckBox::clicked, &box, [this] {
@@ -282,8 +344,13 @@ CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top
     });
 }
 
-std::string CheckBox::Caption() const {
-    return As<QCheckBox>(*this).text().toStdString();
+std::string CaptionedControl::Caption() const {
+    return PlainCaption(As<QAbstractButton>(*this).text().toStdString());
+}
+
+void CaptionedControl::SetMnemonic(const std::string& letter) {
+    // Qt makes Alt and the marked letter the button's shortcut.
+    As<QAbstractButton>(*this).setText(Text(MarkedCaption(Impl->Caption, letter)));
 }
 
 bool CheckBox::Checked() const {
@@ -299,9 +366,10 @@ void CheckBox::Click() {
 }
 
 Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
-    : Control(Made(new QPushButton(Text(caption), dialog.Parts().Window))) {
+    : CaptionedControl(Made(new QPushButton(Text(MarkedCaption(caption, {})), dialog.Parts().Window),
+                   caption)) {
     auto& button = As<QPushButton>(*this);
-    button.setFocusPolicy(Qt::NoFocus);
+    button.setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it was
     button.setAutoDefault(false);
     button.move(left, top);
     button.adjustSize();
@@ -312,9 +380,7 @@ Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
     });
 }
 
-std::string Button::Caption() const {
-    return As<QPushButton>(*this).text().toStdString();
-}
+
 
 void Button::Click() {
     As<QPushButton>(*this).click();
@@ -358,10 +424,6 @@ void EditField::SetDigitsOnly() {
 
 void EditField::KeepSelection() {
     As<QtEdit>(*this).KeepsSelection = true;
-}
-
-void EditField::Focus() {
-    As<QtEdit>(*this).setFocus();
 }
 
 UpDown::UpDown(Dialog& dialog) : Control(Made(new QtUpDown(*dialog.Parts().Window, *this))) {

@@ -2,7 +2,9 @@
 #include "ui/dialogs.h"
 
 #include "form_window.h"
+#include "ui/mnemonic.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -15,6 +17,10 @@ void ShowMessage(Form& owner, const std::string& caption, const std::string& tex
                     QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                     &owner.Window());
     box.setWindowModality(Qt::WindowModal);
+    // Its button answers to Alt and its first letter, as the menus and the dialog do.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(QString::fromStdString(MarkedAtFirstCharacter(ok->text().toStdString())));
+    }
     box.show();
     box.raise();
     box.activateWindow(); // brought to the front

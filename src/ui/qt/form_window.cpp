@@ -635,7 +635,10 @@ void FormWindow::SetStatusText(const std::string& text) {
         client.setHeight(MenuHeight() + clientHeight + StatusHeight());
         Request(client);
     }
-    StatusLine->showMessage(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    StatusLine->showMessage(shown);
+    // A status bar draws its message itself: a screen reader reads it by this name.
+    StatusLine->setAccessibleName(shown);
 }
 
 std::string FormWindow::StatusText() const {

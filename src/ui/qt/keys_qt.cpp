@@ -23,7 +23,7 @@ constexpr std::array<std::pair<quint32, int>, 36> Positions{{
 }};
 
 // The keys whose codes differ; letters and digits share theirs.
-constexpr std::array<std::pair<int, int>, 13> Specials{{
+constexpr std::array<std::pair<int, int>, 15> Specials{{
     {Key::Backspace, Qt::Key_Backspace},
     {Key::Enter, Qt::Key_Return},
     {Key::Escape, Qt::Key_Escape},
@@ -36,7 +36,9 @@ constexpr std::array<std::pair<int, int>, 13> Specials{{
     {Key::Up, Qt::Key_Up},
     {Key::Right, Qt::Key_Right},
     {Key::Down, Qt::Key_Down},
+    {Key::F10, Qt::Key_F10},
     {Key::F11, Qt::Key_F11},
+    {Key::Apps, Qt::Key_Menu},
 }};
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "native.h"
 #include "ui/action_list.h"
 #include "ui/menu_template.h"
+#include "ui/mnemonic.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 namespace kadromir::ui {
@@ -19,6 +21,16 @@ namespace kadromir::ui {
 struct Menu::Native {
     struct Entry {
         QAction* Item = nullptr;
+        std::string Caption; // as shown, without the mnemonic's marker
+        std::string Letter;  // the mnemonic
+        std::string Shortcut;
+        // Sets the item's text where it differs.
+        void Show() const {
+            const QString text = QString::fromStdString(MenuItemText(Caption, Letter, Shortcut));
+            if (Item->text() != text) {
+                Item->setText(text);
+            }
+        }
         std::function<void()> Click;
         QShortcut* Accelerator = nullptr;
         QObject* Fallback = nullptr; // the accelerator under layouts of other scripts
@@ -61,7 +73,8 @@ void Menu::Native::Build(QWidget& container, const std::vector<std::string>& cap
     std::vector<QWidget*> submenus; // by item, where the item opens one
     for (const MenuTemplateItem& item : parsed) {
         auto entry = std::make_unique<Entry>();
-        const QString text = QString::fromStdString(item.Caption);
+        entry->Caption = item.Caption;
+        const QString text = QString::fromStdString(MarkedCaption(item.Caption, {}));
         QWidget* parent =
             item.Parent < 0 ? &container : submenus[static_cast<std::size_t>(item.Parent)];
         QWidget* submenu = nullptr;
@@ -91,7 +104,7 @@ int Menu::ItemCount() const {
 
 std::string Menu::ItemText(int index) const {
     const QAction* item = Impl->Item(index);
-    return item ? item->text().toStdString() : std::string();
+    return item ? PlainCaption(item->text().toStdString()) : std::string();
 }
 
 bool Menu::ItemEnabled(int index) const {
@@ -112,6 +125,14 @@ bool Menu::ItemOpensSubmenu(int index) const {
 void Menu::SetOnClick(int index, std::function<void()> click) {
     if (Impl->Item(index) != nullptr) {
         Impl->Items[static_cast<std::size_t>(index)]->Click = std::move(click);
+    }
+}
+
+void Menu::SetMnemonic(int index, const std::string& letter) {
+    if (Impl->Item(index) != nullptr) {
+        Native::Entry& entry = *Impl->Items[static_cast<std::size_t>(index)];
+        entry.Letter = letter;
+        entry.Show();
     }
 }
 
@@ -206,10 +227,25 @@ void Menu::SetAccelerator(int index, const Shortcut& shortcut) {
     }
 }
 
-void Menu::ShowPopup(const Point& at) {
-    if (Impl->PopupMenu != nullptr) {
-        Impl->PopupMenu->exec(QPoint(at.X, at.Y));
+void Menu::ShowPopup(const Point& at, bool fromKeyboard) {
+    QMenu* menu = Impl->PopupMenu;
+    if (menu == nullptr) {
+        return;
     }
+    QAction* first = nullptr;
+    if (fromKeyboard) {
+        for (QAction* item : menu->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                first = item;
+                break;
+            }
+        }
+    }
+    if (first != nullptr) {
+        // Selected once the menu is up, as a keyboard-opened menu is.
+        QTimer::singleShot(0, menu, [menu, first] { menu->setActiveAction(first); });
+    }
+    menu->exec(QPoint(at.X, at.Y));
 }
 
 void Menu::BindClick(const ActionLink& link, std::function<void()> click) {
@@ -222,13 +258,10 @@ void Menu::Update(const ActionLink& link, const Action& action) {
     if (item == nullptr) {
         return;
     }
-    std::string text = action.Caption();
-    if (!action.ShortcutText().empty()) {
-        text += '\t' + action.ShortcutText();
-    }
-    if (const QString shown = QString::fromStdString(text); item->text() != shown) {
-        item->setText(shown);
-    }
+    Native::Entry& entry = *Impl->Items[static_cast<std::size_t>(index)];
+    entry.Caption = action.Caption();
+    entry.Shortcut = action.ShortcutText();
+    entry.Show();
     if (item->isEnabled() != action.Enabled()) {
         item->setEnabled(action.Enabled());
     }

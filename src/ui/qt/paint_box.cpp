@@ -5,6 +5,7 @@
 #include "native.h"
 #include "ui/menu.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -219,6 +220,7 @@ class PaintWidget final : public QWidget {
 
 struct PaintBox::Native {
     QPointer<QWidget> Widget;
+    Menu* ContextMenu = nullptr;
 };
 
 PaintBox::PaintBox(Form& form) : Impl(std::make_unique<Native>()) {
@@ -263,7 +265,27 @@ void PaintBox::RepaintPixels(const Rect& part) {
 }
 
 void PaintBox::SetContextMenu(Menu& menu) {
+    Impl->ContextMenu = &menu;
     AttachContextMenu(*Impl->Widget, menu);
+}
+
+void PaintBox::ShowContextMenu(const Point& at) {
+    if (Impl->ContextMenu != nullptr) {
+        const QPoint global = Impl->Widget->mapToGlobal(QPoint(at.X, at.Y));
+        Impl->ContextMenu->ShowPopup({global.x(), global.y()}, true);
+    }
+}
+
+void PaintBox::SetAccessibleName(const std::string& name) {
+    const QString text = QString::fromStdString(name);
+    if (Impl->Widget->accessibleName() != text) {
+        Impl->Widget->setAccessibleName(text); // tells a listening screen reader
+    }
+}
+
+std::string PaintBox::AccessibleName() const {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Impl->Widget);
+    return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
 }
 
 void PaintBox::SetPointerHidesWhenStill(bool hides) {

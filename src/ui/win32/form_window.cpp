@@ -158,7 +158,17 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (FaceForm->OnKeyDown) {
             FaceForm->OnKeyDown(KeyEventOf(wParam, lParam));
         }
-        if (message == WM_KEYDOWN) {
+        // Shift+F10 is the context-menu key's twin, which the form's key handler has
+        // taken: the system would open the menu bar on its release as well.
+        if (message == WM_KEYDOWN || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)) {
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // The context-menu key went to the form's key handler on its press; the system
+        // would ask for a context menu once more on its release.
+        if (wParam == VK_APPS) {
             return 0;
         }
         break;

@@ -5,6 +5,7 @@
 #include "form_window.h"
 #include "ui/action_list.h"
 #include "ui/menu_template.h"
+#include "ui/mnemonic.h"
 
 namespace kadromir::ui {
 
@@ -13,7 +14,11 @@ struct Menu::Native {
         HMENU Parent = nullptr;
         HMENU Submenu = nullptr;
         UINT Id = 0;
-        std::string Text;
+        std::string Caption; // as shown, without the mnemonic's marker
+        std::string Letter;  // the mnemonic
+        std::string Shortcut;
+        std::string Text() const { return MenuItemText(Caption, {}, Shortcut); }
+        std::wstring Shown() const { return Wide(MenuItemText(Caption, Letter, Shortcut)); }
         bool Enabled = true;
         bool Visible = true;
         std::function<void()> Click;
@@ -36,6 +41,20 @@ struct Menu::Native {
     }
     // Puts the entry in its menu, where its visible siblings before it leave room.
     void Insert(const Entry& entry);
+    // Gives a visible entry its text and state again.
+    void Show(const Entry& entry) {
+        if (!entry.Visible) {
+            return;
+        }
+        const std::wstring wide = entry.Shown();
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STRING | MIIM_STATE;
+        info.fState = entry.Enabled ? MFS_ENABLED : MFS_DISABLED;
+        info.dwTypeData = const_cast<wchar_t*>(wide.c_str());
+        SetMenuItemInfoW(entry.Parent, entry.Id, FALSE, &info);
+        Refresh(entry);
+    }
     // Draws the menu bar again after a change to one of its own items; a submenu is
     // drawn when it opens, and a hidden window's bar when the window shows (each redraw
     // of the bar costs the window system a round of its own).
@@ -82,7 +101,7 @@ void Menu::Native::Insert(const Entry& entry) {
             ++position;
         }
     }
-    const std::wstring text = Wide(entry.Text);
+    const std::wstring text = entry.Shown();
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | (entry.Submenu ? MIIM_SUBMENU : 0);
@@ -100,7 +119,7 @@ void Menu::Native::Build(const std::vector<std::string>& captions) {
         Entry entry;
         entry.Parent =
             item.Parent < 0 ? Root : Items[static_cast<std::size_t>(item.Parent)].Submenu;
-        entry.Text = item.Caption;
+        entry.Caption = item.Caption;
         entry.Id = Window.NewCommandId();
         if (item.OpensSubmenu) {
             entry.Submenu = CreatePopupMenu();
@@ -149,7 +168,7 @@ int Menu::ItemCount() const {
 
 std::string Menu::ItemText(int index) const {
     const auto* item = Impl->Item(index);
-    return item ? item->Text : std::string();
+    return item ? item->Text() : std::string();
 }
 
 bool Menu::ItemEnabled(int index) const {
@@ -173,6 +192,13 @@ void Menu::SetOnClick(int index, std::function<void()> click) {
     }
 }
 
+void Menu::SetMnemonic(int index, const std::string& letter) {
+    if (auto* item = Impl->Item(index); item != nullptr && item->Letter != letter) {
+        item->Letter = letter;
+        Impl->Show(*item);
+    }
+}
+
 void Menu::SetAccelerator(int index, const Shortcut& shortcut) {
     auto* item = Impl->Item(index);
     if (item == nullptr) {
@@ -186,13 +212,18 @@ void Menu::Click(int index) {
     Impl->Run(Impl->Item(index));
 }
 
-void Menu::ShowPopup(const Point& at) {
+void Menu::ShowPopup(const Point& at, bool fromKeyboard) {
     if (!Impl->IsPopup || Impl->Root == nullptr) {
         return;
     }
     const HWND owner = Impl->Window.Handle();
     // The owner must be in front for the menu to close when the user clicks elsewhere.
     SetForegroundWindow(owner);
+    if (fromKeyboard) {
+        // The menu's own loop takes the Down key first: its first item is selected, as
+        // the system's keyboard-opened menus are.
+        PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+    }
     const int dpi = Impl->Window.DeviceDpi();
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(Impl->Root, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
@@ -212,24 +243,12 @@ void Menu::Update(const ActionLink& link, const Action& action) {
     if (item == nullptr) {
         return;
     }
-    std::string text = action.Caption();
-    if (!action.ShortcutText().empty()) {
-        text += '\t' + action.ShortcutText();
-    }
-    bool changed = false;
-    if (item->Text != text || item->Enabled != action.Enabled()) {
-        item->Text = text;
+    if (item->Caption != action.Caption() || item->Shortcut != action.ShortcutText() ||
+        item->Enabled != action.Enabled()) {
+        item->Caption = action.Caption();
+        item->Shortcut = action.ShortcutText();
         item->Enabled = action.Enabled();
-        if (item->Visible) {
-            const std::wstring wide = Wide(text);
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof info;
-            info.fMask = MIIM_STRING | MIIM_STATE;
-            info.fState = item->Enabled ? MFS_ENABLED : MFS_DISABLED;
-            info.dwTypeData = const_cast<wchar_t*>(wide.c_str());
-            SetMenuItemInfoW(item->Parent, item->Id, FALSE, &info);
-        }
-        changed = true;
+        Impl->Show(*item);
     }
     if (item->Visible != action.Visible()) {
         item->Visible = action.Visible();
@@ -238,9 +257,6 @@ void Menu::Update(const ActionLink& link, const Action& action) {
         } else {
             RemoveMenu(item->Parent, item->Id, MF_BYCOMMAND);
         }
-        changed = true;
-    }
-    if (changed) {
         Impl->Refresh(*item);
     }
     // A disabled item's key reaches the window as an ordinary key (a letter typed).

@@ -6,6 +6,7 @@
 #include "context_menu.h"
 #include "dpi.h"
 #include "form_window.h"
+#include "ui/menu.h"
 #include "window_class.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ struct PaintBox::Native {
     std::weak_ptr<const bool> OwnerAlive;
     HWND Window = nullptr;
     PaintBox* Box = nullptr;
+    Menu* ContextMenu = nullptr;
     int WheelDelta = 0;
     // The pointer hides once still for a second, while asked to.
     static constexpr UINT_PTR StillTimer = 1;
@@ -293,7 +295,34 @@ void PaintBox::RepaintPixels(const Rect& part) {
 }
 
 void PaintBox::SetContextMenu(Menu& menu) {
+    Impl->ContextMenu = &menu;
     AttachContextMenu(*Impl->Owner, Impl->Window, menu);
+}
+
+void PaintBox::ShowContextMenu(const Point& at) {
+    if (Impl->ContextMenu == nullptr) {
+        return;
+    }
+    const int dpi = Impl->Dpi();
+    POINT corner{ToDevice(at.X, dpi), ToDevice(at.Y, dpi)};
+    ClientToScreen(Impl->Window, &corner);
+    Impl->ContextMenu->ShowPopup({ToLogical(corner.x, dpi), ToLogical(corner.y, dpi)}, true);
+}
+
+void PaintBox::SetAccessibleName(const std::string& name) {
+    // The box draws no text of its own: its window text is what the system's
+    // accessibility proxy names it by.
+    if (AccessibleName() != name) {
+        SetWindowTextW(Impl->Window, Wide(name).c_str());
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Impl->Window, OBJID_CLIENT, CHILDID_SELF);
+    }
+}
+
+std::string PaintBox::AccessibleName() const {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Impl->Window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(Impl->Window, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
 }
 
 void PaintBox::SetPointerHidesWhenStill(bool hides) {
