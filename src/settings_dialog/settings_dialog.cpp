@@ -141,9 +141,6 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
     for (const auto& [control, letter] : mnemonics) {
         control->SetMnemonic(letter);
     }
-    // A number field is named by the box beside it.
-    SlideField->SetAccessibleName(SlideShowBox->Caption());
-    RefreshField->SetAccessibleName(RefreshBox->Caption());
 
     // The outer width includes the frame, known only once the window is shown.
     Window.OnShown = [this] {

@@ -88,9 +88,8 @@ class Control {
     void SetBounds(const Rect& bounds);
     bool Enabled() const;
     void SetEnabled(bool enabled);
-    // What a screen reader names it; a check box or a button is named by its caption.
+    // What a screen reader names it: a check box or a button its caption.
     std::string AccessibleName() const;
-    void SetAccessibleName(const std::string& name);
     // Gives it the keyboard focus.
     void Focus();
 

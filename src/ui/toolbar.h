@@ -11,7 +11,8 @@ namespace kadromir::ui {
 class Form;
 class Menu;
 
-// The platform style's images for the toolbar.
+// The toolbar's images, the program's own (their order is that of the Windows form's
+// icons).
 enum class ToolbarImage { OpenFile, Back, Forward };
 
 // A toolbar docked at the top of a form's client area, across its whole width: buttons

@@ -11,15 +11,28 @@
 //   menubar HEIGHT ONE_LINE        the menu bar's height, and one line's at that scale
 //   toolbar WIDTH RIGHT...         the toolbar's width and each button's right edge
 //   chrome MENU CAPTION STATUS TOOLBAR  1 for each part the window shows, else 0
+//   images SIDE                    the toolbar's images' side in pixels
+//   accessible NAME                the drawing area's name through the system's
+//                                  accessibility call (AccessibleObjectFromWindow)
+//   popup LEFT TOP                 a pop-up menu on screen, where it is
 // window_probe --dpi DPI TITLE: tells the window it is now on a monitor of that scale,
 // as Windows does when it moves there (WM_DPICHANGED, the window's rectangle scaled).
 // window_probe --controls TITLE: a dialog's controls, one a line, in their order
-//   CLASS LEFT TOP WIDTH HEIGHT TEXT
-// and for a check box or button a line after it with the width its caption needs
-//   caption WIDTH
+//   CLASS LEFT TOP WIDTH HEIGHT TEXT     (the text without its mnemonic's "&")
+// and for a check box or button a line after it with the width its caption needs and
+// the letter Alt reaches it by (none when it has none)
+//   caption WIDTH LETTER
 // and for an edit field one with where its text begins, its width in the
 // dialogs' font, the field's inner width and its left and right margins
 //   text FIRST TEXT_WIDTH WIDTH LEFT_MARGIN RIGHT_MARGIN
+// window_probe --keyboard TITLE: how the keyboard walks a dialog, a control a line as
+// ID TEXT:
+//   tab ...       from the first tab stop, the system's next tab item each time, until
+//                 it is back at the first (which ends the list once more)
+//   reading ...   the enabled tab stops in reading order by their rectangles: top to
+//                 bottom, a line (vertical extents overlapping) left to right
+//   default ...   the button the dialog names for Enter (DM_GETDEFID)
+//   focus ...     the control with the keyboard focus
 // window_probe --lock FILE: holds the file open for no other program to share, as a
 // program that writes it would, until standard input ends.
 // window_probe --clipboard PNG_FILE DIB_FILE: writes the clipboard's "PNG" and CF_DIB
@@ -28,7 +41,9 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -159,7 +174,42 @@ void PrintParts(HWND form) {
             }
         }
         std::printf("\n");
+        std::printf("images %d\n", static_cast<int>(reinterpret_cast<INT_PTR>(
+                                        GetPropW(toolbar, L"KadromirImageSide"))));
     }
+}
+
+// The drawing area's name as a screen reader asks for it.
+void PrintAccessibleName(HWND drawing) {
+    CoInitialize(nullptr);
+    IAccessible* accessible = nullptr;
+    // Spelled out: the import library's IID_IAccessible names a stub, not the identifier.
+    constexpr IID Accessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    if (SUCCEEDED(AccessibleObjectFromWindow(drawing, static_cast<DWORD>(OBJID_CLIENT), Accessible,
+                                             reinterpret_cast<void**>(&accessible)))) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
+            std::printf("accessible %s\n", Utf8(name).c_str());
+            SysFreeString(name);
+        }
+        accessible->Release();
+    }
+    CoUninitialize();
+}
+
+BOOL CALLBACK PrintPopupMenu(HWND window, LPARAM) {
+    wchar_t type[16] = {};
+    GetClassNameW(window, type, 16);
+    if (lstrcmpW(type, L"#32768") == 0 && IsWindowVisible(window)) {
+        RECT bounds;
+        GetWindowRect(window, &bounds);
+        std::printf("popup %ld %ld\n", bounds.left, bounds.top);
+    }
+    return TRUE;
 }
 
 // Tells the window its monitor's scale is now `dpi`, with the rectangle Windows suggests
@@ -181,15 +231,90 @@ bool ChangeDpi(HWND form, UINT dpi) {
     return true;
 }
 
-BOOL CALLBACK PrintControl(HWND control, LPARAM) {
-    wchar_t type[64] = {};
-    GetClassNameW(control, type, 64);
+// A control's text without its mnemonic's marker, and the letter after it.
+std::wstring PlainText(const wchar_t* text, wchar_t* letter = nullptr) {
+    std::wstring plain;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        if (*c == L'&' && c[1] != L'\0') {
+            ++c;
+            if (*c != L'&' && letter != nullptr) {
+                *letter = *c;
+            }
+        }
+        plain += *c;
+    }
+    return plain;
+}
+
+std::wstring ControlText(HWND control) {
     // Asked of the control itself: GetWindowText gives no edit field's text across
     // processes.
     wchar_t text[256] = {};
     DWORD_PTR length = 0;
     SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                         2000, &length);
+    return text;
+}
+
+void PrintKeyed(const char* what, HWND control) {
+    std::printf("%s %d %s\n", what, GetDlgCtrlID(control),
+                Utf8(PlainText(ControlText(control).c_str()).c_str()).c_str());
+}
+
+void PrintKeyboard(HWND dialog) {
+    const HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    HWND at = first;
+    for (int i = 0; at != nullptr && i < 64; ++i) {
+        PrintKeyed("tab", at);
+        at = GetNextDlgTabItem(dialog, at, FALSE);
+        if (at == first) {
+            PrintKeyed("tab", at);
+            break;
+        }
+    }
+    std::vector<std::pair<HWND, RECT>> stops;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child) &&
+            IsWindowEnabled(child)) {
+            RECT bounds;
+            GetWindowRect(child, &bounds);
+            stops.emplace_back(child, bounds);
+        }
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
+    for (std::size_t line = 0; line < stops.size();) {
+        std::size_t end = line + 1;
+        while (end < stops.size() && stops[end].second.top < stops[line].second.bottom) {
+            ++end;
+        }
+        std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(line),
+                         stops.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
+        line = end;
+    }
+    for (const auto& [control, bounds] : stops) {
+        PrintKeyed("reading", control);
+    }
+    const auto found = static_cast<DWORD>(SendMessageW(dialog, DM_GETDEFID, 0, 0));
+    if (HIWORD(found) == DC_HASDEFID) {
+        PrintKeyed("default", GetDlgItem(dialog, LOWORD(found)));
+    }
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread) &&
+        thread.hwndFocus != nullptr) {
+        PrintKeyed("focus", thread.hwndFocus);
+    }
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    wchar_t type[64] = {};
+    GetClassNameW(control, type, 64);
+    wchar_t letter = 0;
+    const std::wstring plain = PlainText(ControlText(control).c_str(), &letter);
+    const wchar_t* text = plain.c_str();
     RECT bounds;
     GetWindowRect(control, &bounds);
     std::printf("%s %ld %ld %ld %ld %s\n", Utf8(type).c_str(), bounds.left, bounds.top,
@@ -204,7 +329,8 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
             style == BS_AUTOCHECKBOX || style == BS_CHECKBOX
                 ? User32<GetSystemMetricsForDpiCall>("GetSystemMetricsForDpi")(SM_CXMENUCHECK, dpi)
                 : 0;
-        std::printf("caption %d\n", TextWidth(text, dpi, false) + box);
+        const wchar_t mnemonic[2] = {letter, L'\0'};
+        std::printf("caption %d %s\n", TextWidth(text, dpi, false) + box, Utf8(mnemonic).c_str());
     }
     if (lstrcmpiW(type, L"Edit") == 0 && characters > 0) {
         // Where the first character lies, the text's width in the dialogs' font at the
@@ -275,18 +401,23 @@ int wmain(int argc, wchar_t** argv) {
         return form != nullptr && ChangeDpi(form, static_cast<UINT>(_wtoi(argv[2]))) ? 0 : 1;
     }
     const bool controls = argc == 3 && std::wstring(argv[1]) == L"--controls";
-    if (argc != 2 && !controls) {
-        std::fputs("usage: window_probe [--controls] TITLE | --dpi DPI TITLE | --lock FILE | "
-                   "--clipboard PNG DIB\n",
+    const bool keyboard = argc == 3 && std::wstring(argv[1]) == L"--keyboard";
+    if (argc != 2 && !controls && !keyboard) {
+        std::fputs("usage: window_probe [--controls | --keyboard] TITLE | --dpi DPI TITLE | "
+                   "--lock FILE | --clipboard PNG DIB\n",
                    stderr);
         return 2;
     }
-    if (controls) {
+    if (controls || keyboard) {
         const HWND dialog = FindWindowW(nullptr, argv[2]);
         if (dialog == nullptr) {
             return 1;
         }
-        EnumChildWindows(dialog, &PrintControl, 0);
+        if (keyboard) {
+            PrintKeyboard(dialog);
+        } else {
+            EnumChildWindows(dialog, &PrintControl, 0);
+        }
         return 0;
     }
     const HWND form = FindWindowW(L"KadromirForm", argv[1]);
@@ -307,5 +438,9 @@ int wmain(int argc, wchar_t** argv) {
                     area.bottom - area.top);
     }
     PrintParts(form);
+    if (drawing != nullptr) {
+        PrintAccessibleName(drawing);
+    }
+    EnumWindows(&PrintPopupMenu, 0);
     return 0;
 }

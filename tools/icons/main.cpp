@@ -1,7 +1,10 @@
 // kadromir-icons DIR: writes the program's icon into DIR as a desktop's icon theme
 // holds it: hicolor/scalable/apps/kadromir.svg and hicolor/NxN/apps/kadromir.png; and
-// kadromir.ico, the Windows form's icon (PNG images at 16, 24, 32, 48 and 256 pixels).
+// kadromir.ico, the Windows form's icon (PNG images at 16, 24, 32, 48 and 256 pixels);
+// and the Windows form's toolbar images, toolbar-open.ico, toolbar-back.ico and
+// toolbar-forward.ico (16 to 48 pixels).
 #include "ui/qt/app_icon.h"
+#include "ui/qt/toolbar_images.h"
 
 #include "base/file_writer.h"
 
@@ -11,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,14 +28,13 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 }
 
 // An icon file whose images are PNG, as Windows reads them since Vista.
-std::string IconFile() {
-    constexpr int Sizes[] = {16, 24, 32, 48, 256};
+std::string IconFile(const std::function<QImage(int)>& render, std::span<const int> Sizes) {
     std::vector<QByteArray> images;
     for (const int size : Sizes) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        kadromir::ui::RenderAppIcon(size).save(&buffer, "PNG");
+        render(size).save(&buffer, "PNG");
         images.push_back(png);
     }
     std::string file;
@@ -80,10 +84,31 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string ico = std::string(argv[1]) + "/kadromir.ico";
-    if (const int error = kadromir::WriteFileReplacing(ico, IconFile()); error != 0) {
-        std::fprintf(stderr, "kadromir-icons: %s: %s\n", ico.c_str(), std::strerror(error));
-        return 1;
+    using kadromir::ui::ToolbarImage;
+    constexpr int AppIconSizes[] = {16, 24, 32, 48, 256};
+    const struct {
+        const char* Name;
+        std::function<QImage(int)> Render;
+        std::span<const int> Sizes;
+    } icons[] = {
+        {"kadromir.ico", kadromir::ui::RenderAppIcon, AppIconSizes},
+        {"toolbar-open.ico",
+         [](int side) { return kadromir::ui::RenderToolbarImage(ToolbarImage::OpenFile, side); },
+         kadromir::ui::ToolbarImageSides},
+        {"toolbar-back.ico",
+         [](int side) { return kadromir::ui::RenderToolbarImage(ToolbarImage::Back, side); },
+         kadromir::ui::ToolbarImageSides},
+        {"toolbar-forward.ico",
+         [](int side) { return kadromir::ui::RenderToolbarImage(ToolbarImage::Forward, side); },
+         kadromir::ui::ToolbarImageSides},
+    };
+    for (const auto& icon : icons) {
+        const std::string ico = std::string(argv[1]) + "/" + icon.Name;
+        if (const int error = kadromir::WriteFileReplacing(ico, IconFile(icon.Render, icon.Sizes));
+            error != 0) {
+            std::fprintf(stderr, "kadromir-icons: %s: %s\n", ico.c_str(), std::strerror(error));
+            return 1;
+        }
     }
     return 0;
 }

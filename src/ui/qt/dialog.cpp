@@ -306,10 +306,6 @@ std::string Control::AccessibleName() const {
     return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
 }
 
-void Control::SetAccessibleName(const std::string& name) {
-    Impl->Widget->setAccessibleName(QString::fromStdString(name));
-}
-
 void Control::Focus() {
     Impl->Widget->setFocus(Qt::OtherFocusReason);
 }

@@ -4,28 +4,14 @@
 #include "form_window.h"
 #include "native.h"
 #include "resize_watcher.h"
+#include "toolbar_images.h"
 #include "ui/action_list.h"
 #include "ui/menu.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QToolButton>
 
 namespace kadromir::ui {
-namespace {
-QStyle::StandardPixmap StandardImage(ToolbarImage image) {
-    switch (image) {
-    case ToolbarImage::OpenFile:
-        return QStyle::SP_DialogOpenButton;
-    case ToolbarImage::Back:
-        return QStyle::SP_ArrowBack;
-    case ToolbarImage::Forward:
-        return QStyle::SP_ArrowForward;
-    }
-    return QStyle::SP_DialogOpenButton;
-}
-} // namespace
-
 struct Toolbar::Native {
     struct Entry {
         QToolButton* Button = nullptr;
@@ -75,7 +61,9 @@ int Toolbar::AddButton(const std::string& text, ToolbarImage image) {
     entry->Button->setFocusPolicy(Qt::NoFocus);
     entry->Button->setIconSize(QSize(16, 16));
     entry->Button->setText(QString::fromStdString(text));
-    entry->Button->setIcon(Bar->style()->standardIcon(StandardImage(image)));
+    // The project's own images, drawn for every scale: at 16 logical pixels the scale of
+    // the display picks its own size.
+    entry->Button->setIcon(ToolbarIcon(image));
     Native::Entry* raw = entry.get();
     QObject::connect(entry->Button, &QToolButton::clicked, entry->Button, [raw] {
         if (raw->Click) {

@@ -5,6 +5,7 @@
 
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
+#include "ui/mnemonic.h"
 #include "dpi.h"
 #include "form_window.h"
 #include "keys_win32.h"
@@ -49,6 +50,22 @@ struct Dialog::Native {
     HFONT Font = nullptr;
     HBRUSH Background = nullptr;
     bool Shown = false;
+    // The controls' identifiers, which the dialog manager's keys go by.
+    int NextId = 1000;
+    std::vector<Control*> TabOrder;
+    HWND DefaultButton = nullptr;
+
+    // The push button Enter presses: the focused one, else the default one.
+    HWND EnterButton() const;
+    // A push button with the focus looks like the default one while it has it.
+    void ShowAsDefault(HWND button) const {
+        for (const HWND each : {DefaultButton, button}) {
+            if (each != nullptr) {
+                SendMessageW(each, BM_SETSTYLE, each == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                             TRUE);
+            }
+        }
+    }
 
     ~Native() {
         if (Window != nullptr) {
@@ -73,12 +90,24 @@ struct Dialog::Native {
 struct Control::Native {
     HWND Window = nullptr;
     Control* Face = nullptr;
+    std::string Caption; // a check box's or a button's, without its mnemonic's marker
     int Dpi = LogicalDpi; // its dialog's
     // Set while the program changes the text, so that OnEdited stays quiet.
     bool Programmatic = false;
     // An edit field that takes digits only, pasted ones as well.
     bool DigitsOnly = false;
 };
+
+HWND Dialog::Native::EnterButton() const {
+    const HWND focus = GetFocus();
+    const auto* native =
+        focus != nullptr ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl")) : nullptr;
+    if (native != nullptr && dynamic_cast<Button*>(native->Face) != nullptr &&
+        GetParent(focus) == Window) {
+        return focus;
+    }
+    return DefaultButton;
+}
 
 LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
@@ -89,6 +118,12 @@ LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wPa
     switch (message) {
     case WM_CLOSE:
         self->Hide();
+        return 0;
+    case DM_GETDEFID:
+        // Asked by the dialog manager for Enter.
+        if (const HWND button = self->EnterButton()) {
+            return MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+        }
         return 0;
     case WM_ERASEBKGND: {
         RECT client;
@@ -122,6 +157,11 @@ LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wPa
                 : nullptr;
         if (native == nullptr) {
             break;
+        }
+        if ((HIWORD(wParam) == BN_SETFOCUS || HIWORD(wParam) == BN_KILLFOCUS) &&
+            dynamic_cast<Button*>(native->Face) != nullptr) {
+            self->ShowAsDefault(HIWORD(wParam) == BN_SETFOCUS ? control : self->DefaultButton);
+            return 0;
         }
         if (HIWORD(wParam) == BN_CLICKED) {
             if (auto* box = dynamic_cast<CheckBox*>(native->Face); box && box->OnClick) {
@@ -200,14 +240,51 @@ void Dialog::SetBackgroundColour(std::uint32_t rgb) {
     InvalidateRect(Impl->Window, nullptr, TRUE);
 }
 
-void Dialog::CentreOnPointerDisplay() {
-    RECT window;
+void Dialog::CentreOnOwner() {
+    RECT window, owner;
     GetWindowRect(Impl->Window, &window);
-    const Rect screen = PointerDisplay();
-    const Position at = CentredPosition({screen.Left, screen.Top, screen.Width, screen.Height},
-                                        window.right - window.left, window.bottom - window.top);
+    GetWindowRect(Impl->Owner, &owner);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(Impl->Owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const Position at = CentredOnWindow(
+        {owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top},
+        {area.left, area.top, area.right - area.left, area.bottom - area.top},
+        window.right - window.left, window.bottom - window.top);
     SetWindowPos(Impl->Window, nullptr, at.Left, at.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Dialog::SetTabOrder(const std::vector<Control*>& order) {
+    Impl->TabOrder = order;
+    // The dialog manager walks the controls in their z-order, tab stops only.
+    HWND previous = HWND_TOP;
+    for (Control* control : order) {
+        const HWND window = control->Parts().Window;
+        SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = window;
+    }
+    for (HWND child = GetWindow(Impl->Window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto* native = static_cast<Control::Native*>(GetPropW(child, L"KadromirControl"));
+        const bool listed = native != nullptr && std::find(order.begin(), order.end(),
+                                                           native->Face) != order.end();
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        SetWindowLongPtrW(child, GWL_STYLE, listed ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+void Dialog::SetDefaultButton(Button& button) {
+    Impl->DefaultButton = button.Parts().Window;
+    Impl->ShowAsDefault(Impl->DefaultButton);
+}
+
+Control* Dialog::FocusedControl() const {
+    const HWND focus = GetFocus();
+    const auto* native =
+        focus != nullptr ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl")) : nullptr;
+    return native != nullptr && GetParent(focus) == Impl->Window ? native->Face : nullptr;
 }
 
 int Dialog::ClientWidth() const {
@@ -241,6 +318,9 @@ int Dialog::FrameWidth() const {
 }
 
 void Dialog::Show() {
+    // Focus marks and underlined letters as the system shows them: hidden until the
+    // keyboard is used, unless the user asks for them always.
+    SendMessageW(Impl->Window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
     ShowWindow(Impl->Window, SW_SHOW);
     Impl->Shown = true;
     if (OnShown) {
@@ -281,11 +361,15 @@ std::unique_ptr<Control::Native> MakeControl(Dialog& dialog, const wchar_t* type
     auto native = std::make_unique<Control::Native>();
     const HWND parent = dialog.Parts().Window;
     native->Dpi = dialog.Parts().Dpi;
+    native->Caption = text;
     const Rect placed = ToDevice(bounds, native->Dpi);
+    const auto id = static_cast<UINT_PTR>(dialog.Parts().NextId++);
     native->Window = CreateWindowExW(std::wstring_view(type) == L"Edit" ? WS_EX_CLIENTEDGE : 0,
-                                     type, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                     placed.Left, placed.Top, placed.Width, placed.Height, parent,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+                                     type, Wide(MarkedCaption(text, {})).c_str(),
+                                     WS_CHILD | WS_VISIBLE | style, placed.Left, placed.Top,
+                                     placed.Width, placed.Height, parent,
+                                     reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr),
+                                     nullptr);
     SendMessageW(native->Window, WM_SETFONT, reinterpret_cast<WPARAM>(dialog.Parts().Font), FALSE);
     SetPropW(native->Window, L"KadromirControl", native.get());
     return native;
@@ -332,6 +416,10 @@ void Control::SetEnabled(bool enabled) {
     EnableWindow(Impl->Window, enabled);
 }
 
+void Control::Focus() {
+    SetFocus(Impl->Window);
+}
+
 namespace {
 std::string WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -341,13 +429,23 @@ std::string WindowText(HWND window) {
 }
 } // namespace
 
-CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top)
-    : Control(MakeControl(dialog, L"Button", caption, BS_AUTOCHECKBOX | WS_TABSTOP,
-                          CaptionBounds(dialog, caption, left, top, true))) {}
-
-std::string CheckBox::Caption() const {
-    return WindowText(Impl->Window);
+std::string Control::AccessibleName() const {
+    // As the system's accessibility proxy names a standard control: its text, the
+    // mnemonic's marker left out.
+    return PlainCaption(WindowText(Impl->Window));
 }
+
+std::string CaptionedControl::Caption() const {
+    return Impl->Caption;
+}
+
+void CaptionedControl::SetMnemonic(const std::string& letter) {
+    SetWindowTextW(Impl->Window, Wide(MarkedCaption(Impl->Caption, letter)).c_str());
+}
+
+CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top)
+    : CaptionedControl(MakeControl(dialog, L"Button", caption, BS_AUTOCHECKBOX | WS_TABSTOP,
+                          CaptionBounds(dialog, caption, left, top, true))) {}
 
 bool CheckBox::Checked() const {
     return SendMessageW(Impl->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -364,12 +462,8 @@ void CheckBox::Click() {
 }
 
 Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
-    : Control(MakeControl(dialog, L"Button", caption, BS_PUSHBUTTON | WS_TABSTOP,
+    : CaptionedControl(MakeControl(dialog, L"Button", caption, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
                           CaptionBounds(dialog, caption, left, top, false))) {}
-
-std::string Button::Caption() const {
-    return WindowText(Impl->Window);
-}
 
 void Button::Click() {
     if (Enabled()) {
@@ -490,10 +584,6 @@ void EditField::SetDigitsOnly() {
 void EditField::KeepSelection() {
     SetWindowLongPtrW(Impl->Window, GWL_STYLE,
                       GetWindowLongPtrW(Impl->Window, GWL_STYLE) | ES_NOHIDESEL);
-}
-
-void EditField::Focus() {
-    SetFocus(Impl->Window);
 }
 
 UpDown::UpDown(Dialog& dialog)

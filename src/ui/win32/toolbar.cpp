@@ -1,5 +1,6 @@
 // The toolbar on Win32: the common controls' toolbar across the top of the client
-// area, text beside the system's own images.
+// area, text beside the program's own images (its icons 101 to 103, drawn by the icon
+// tool at every size the scales need).
 #include "ui/toolbar.h"
 
 #include "base/win32/wide.h"
@@ -36,27 +37,43 @@ struct Toolbar::Native {
         }
     }
 
-    // The system's images at the size that suits the window's scale (16 pixels, or 24
-    // from 150 % on: drawn at that size, never stretched), and the texts' font.
+    // The images at the size that suits the window's scale: 16 pixels at 100 %, as many
+    // more as the scale asks, drawn at that size (never stretched), the largest drawn
+    // one that is not larger.
+    static int ImageSide(int dpi) {
+        constexpr int Drawn[] = {16, 20, 24, 32, 40, 48};
+        const int wanted = MulDiv(16, dpi, LogicalDpi);
+        int side = Drawn[0];
+        for (const int each : Drawn) {
+            side = each <= wanted ? each : side;
+        }
+        return side;
+    }
     void Scale() {
         const int dpi = Window.DeviceDpi();
-        const bool large = dpi >= LogicalDpi * 3 / 2;
-        if (ImageDpi == 0 || large != (ImageDpi >= LogicalDpi * 3 / 2)) {
-            const int side = large ? 24 : 16;
+        const int side = ImageSide(dpi);
+        if (side != ImageSize) {
+            ImageSize = side;
             SendMessageW(Bar, TB_SETIMAGELIST, 0, 0);
             if (Images != nullptr) {
                 ImageList_Destroy(Images);
             }
-            Images = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 20, 4);
+            Images = ImageList_Create(side, side, ILC_COLOR32, 3, 0);
+            const HINSTANCE program = GetModuleHandleW(nullptr);
+            for (int image = 0; image < 3; ++image) {
+                const auto icon = static_cast<HICON>(
+                    LoadImageW(program, MAKEINTRESOURCEW(FirstImage + image), IMAGE_ICON, side,
+                               side, LR_DEFAULTCOLOR));
+                ImageList_ReplaceIcon(Images, -1, icon);
+                if (icon != nullptr) {
+                    DestroyIcon(icon);
+                }
+            }
             SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Images));
             SendMessageW(Bar, TB_SETBITMAPSIZE, 0, MAKELONG(side, side));
-            SendMessageW(Bar, TB_LOADIMAGES, large ? IDB_STD_LARGE_COLOR : IDB_STD_SMALL_COLOR,
-                         reinterpret_cast<LPARAM>(HINST_COMMCTRL));
-            HistoryImages = ImageList_GetImageCount(Images);
-            SendMessageW(Bar, TB_LOADIMAGES, large ? IDB_HIST_LARGE_COLOR : IDB_HIST_SMALL_COLOR,
-                         reinterpret_cast<LPARAM>(HINST_COMMCTRL));
+            // What a tool reading the window finds the images' size by.
+            SetPropW(Bar, L"KadromirImageSide", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(side)));
         }
-        ImageDpi = dpi;
         const HFONT previous = Font;
         Font = CreateMessageFont(dpi);
         SendMessageW(Bar, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
@@ -71,8 +88,9 @@ struct Toolbar::Native {
     HWND Bar = nullptr;
     HIMAGELIST Images = nullptr;
     HFONT Font = nullptr;
-    int ImageDpi = 0;
-    int HistoryImages = 0; // where the back and forward images start
+    int ImageSize = 0;
+    // The program's icons of the images, in the order of ToolbarImage.
+    static constexpr int FirstImage = 101;
     std::vector<Entry> Buttons;
 };
 
@@ -133,6 +151,7 @@ Toolbar::~Toolbar() {
         Impl->Window.RemoveMessageHandler(Impl.get());
         Impl->Window.RemoveScaleHandler(Impl.get());
         DetachContextMenu(Impl->Window, Impl->Bar);
+        RemovePropW(Impl->Bar, L"KadromirImageSide");
         DestroyWindow(Impl->Bar);
     }
     if (Impl->Images != nullptr) {
@@ -149,17 +168,7 @@ int Toolbar::AddButton(const std::string& text, ToolbarImage image) {
     entry.Text = text;
     const std::wstring wide = Wide(text);
     TBBUTTON button{};
-    switch (image) {
-    case ToolbarImage::OpenFile:
-        button.iBitmap = STD_FILEOPEN;
-        break;
-    case ToolbarImage::Back:
-        button.iBitmap = Impl->HistoryImages + HIST_BACK;
-        break;
-    case ToolbarImage::Forward:
-        button.iBitmap = Impl->HistoryImages + HIST_FORWARD;
-        break;
-    }
+    button.iBitmap = static_cast<int>(image);
     button.idCommand = static_cast<int>(entry.Id);
     button.fsState = TBSTATE_ENABLED;
     button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
