@@ -8,7 +8,8 @@
 #   scale; against the 96-DPI area times the scale it differs by no more than the
 #   system's own parts (frame, menu bar, status line) do, which the system does not
 #   scale exactly;
-# - the menu bar on one line, every toolbar button and the status text whole;
+# - the menu bar on one line, every toolbar button and the status text whole, the
+#   toolbar's images 16 pixels a side times the scale (also after a move to 200 %);
 # - the settings dialog's controls apart from one another, each caption whole in its
 #   control, each number field showing its largest number whole;
 # - a move to a monitor of another scale (WM_DPICHANGED) keeps what 1 gave, at the
@@ -166,6 +167,10 @@ for dpi in 96 120 144 192; do
     [ -n "$window" ] || continue
     xdotool windowactivate --sync "$window"
     check "drawn at $dpi DPI" test "$(probed dpi)" = "$dpi"
+    # The toolbar's own images grow with the text: 16 pixels a side at 100 %.
+    images=$((16 * dpi / 96))
+    check "the toolbar's images $images pixels a side ($(probed images))" \
+        test "$(probed images)" = "$images"
     for key in 1 2; do
         if [ "$key" = 1 ]; then size="304 423"; else size="594 715"; fi
         xdotool key "$key"
@@ -307,6 +312,8 @@ for dpi in 96 120 144 192; do
         check "and the drawing area the layout rule's at 200 % ($area)" test "$area" = "$expected"
         check "the status line in the new scale's font, whole ($status_height high, $status_text of $status_width)" \
             test "$status_height" -gt 28 -a "$status_text" -le $((status_width - 4))
+        check "the toolbar's images at the new scale's size ($(probed images))" \
+            test "$(probed images)" = 32
         shoot "$out/viewer-moved-to-192-dpi.png" "$client_width"
         dpi=144
     fi

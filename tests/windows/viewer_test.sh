@@ -11,8 +11,11 @@
 # Wine draws no caption or border of its own (openbox frames the window), so what is
 # judged is the client area, the drawing area and the picture. Then the copy (the
 # clipboard's PNG and bitmap, read by another program), Save as PNG through the save
-# dialog, a picture opened through the open dialog, the settings dialog (a box ticked, a value typed, an arrow clicked,
-# Применить, the file) and the slide show it starts.
+# dialog, a picture opened through the open dialog, the settings dialog (the keyboard's
+# walk through it, its default button, its place; a box ticked, a value typed, an arrow
+# clicked, Alt and a letter, Enter for Применить, the file) and the slide show it starts.
+# The keyboard alone on the main window: Shift+F10 and the Menu key, Alt and a letter,
+# and the drawing area's name for a screen reader.
 # Last a drop: a real XDND drop from a small X client of the test (xdnd_drop.c), of a
 # picture with a Cyrillic name in a Cyrillic folder elsewhere.
 # Usage: viewer_test.sh VIEWER CONVERTER SAMPLES_TOOL WINDOW_PROBE OUTPUT_DIR
@@ -186,6 +189,35 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     xdotool key BackSpace
     check "Backspace: the one before" wait_for_title 'Кадромир : 4/5  rings.spr'
 
+    # The keyboard alone: the drawing area's name for a screen reader; Shift+F10 and the
+    # Menu key open the picture's menu at its top-left corner with its first item
+    # selected (Enter then saves); Alt and В drop "Вид" down.
+    probe_says() { on_windows "$probe" "$(xdotool getwindowname "$window")" 2>/dev/null | grep -qx "$1"; }
+    no_popup() { ! on_windows "$probe" "$(xdotool getwindowname "$window")" 2>/dev/null | grep -q '^popup '; }
+    check "the drawing area's accessible name: the picture and its place" \
+        wait_until 5 probe_says 'accessible rings.spr, 4 из 5'
+    read -r area_left area_top _ <<<"$(drawing_area)"
+    for keys in shift+F10 Menu; do
+        xdotool key "$keys"
+        check "$keys: the picture's menu at its top-left corner" \
+            wait_until 5 probe_says "popup $area_left $area_top"
+        xdotool key Return
+        save="$(wait_for_window 'Сохранить как PNG')"
+        check "$keys, Enter: its first item, \"Сохранить как PNG…\", was selected" test -n "$save"
+        [ -n "$save" ] && xdotool key --window "$save" Escape
+        wait_until 5 bash -c "! xdotool search --name '^Сохранить как PNG\$' >/dev/null"
+        xdotool windowactivate --sync "$window"
+    done
+    on_windows "$probe" --alt в "$(xdotool getwindowname "$window")"
+    check "Alt+В: the menu \"Вид\" drops down" wait_until 5 probe_says "popup .*"
+    xdotool key Escape Escape
+    wait_until 5 no_popup
+    xdotool key Right
+    check "after a step the drawing area's name follows" \
+        wait_until 5 probe_says 'accessible waves.scr, 5 из 5'
+    xdotool key Left
+    wait_for_title 'Кадромир : 4/5  rings.spr' >/dev/null
+
     # The folder overview: Enter; each tile on the screen is the converter's 128-pixel
     # thumbnail of its picture (cells 144 x 164 with 8 between them); Right, then Enter
     # opens the selected picture.
@@ -305,6 +337,26 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
         sleep 0.2
     done
     echo "$controls" >"$out/controls-$windows_locale.txt"
+    # The keyboard's walk through it, by the system's own next tab item, against the
+    # controls' reading order by their rectangles; the default button; its place.
+    keyboard="$(on_windows "$probe" --keyboard Настройки 2>/dev/null)"
+    echo "$keyboard" >"$out/keyboard-$windows_locale.txt"
+    walked="$(sed -n 's/^tab //p' <<<"$keyboard")"
+    check "Tab visits every enabled control in reading order, then the first again" \
+        test -n "$walked" -a "$(head -n -1 <<<"$walked")" = "$(sed -n 's/^reading //p' <<<"$keyboard")" \
+        -a "$(head -n 1 <<<"$walked")" = "$(tail -n 1 <<<"$walked")"
+    check "the keyboard starts at the first box" \
+        test "$(sed -n 's/^focus //p' <<<"$keyboard")" = "$(head -n 1 <<<"$walked")"
+    check "the default button, which Enter presses, is Применить" \
+        grep -qx 'default [0-9]* Применить' <<<"$keyboard"
+    centre() { read -r x y w h <<<"$(outer_geometry "$1")"; echo "$((x + w / 2)) $((y + h / 2))"; }
+    read -r dialog_x dialog_y <<<"$(centre "$dialog")"
+    read -r main_x main_y <<<"$(centre "$window")"
+    check "the dialog opens centred on the main window ($dialog_x $dialog_y, $main_x $main_y)" \
+        test "$(( (dialog_x - main_x) ** 2 + (dialog_y - main_y) ** 2 ))" -le 8
+    check "each box and button has its letter, each once" \
+        test "$(grep -c '^caption [0-9]* .' <<<"$controls")" = 11 -a \
+        "$(grep '^caption ' <<<"$controls" | awk '{ print $3 }' | tr '[:lower:]' '[:upper:]' | sort -u | wc -l)" = 11
     # Clicks the middle of the first control whose line matches PATTERN.
     click_control() { # PATTERN [DX]
         local x y w h
@@ -328,11 +380,15 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
         xdotool mousemove "$((ax + aw / 2))" "$((ay + ah / 4))" click 1
         sleep 0.2
     done
+    # Alt and С ticks the first box; then Enter presses Применить.
+    on_windows "$probe" --alt с Настройки
     import -window root "$out/dialog-$windows_locale.png"
-    click_control 'Button .* Применить$'
+    xdotool key Return
     config="$app/Кадромир.кфг"
     settings_say() { iconv -f WINDOWS-1251 -t UTF-8 "$config" | tr -d '\r' | grep -qx "$1"; }
-    check "Применить: the slide show in the file" wait_until 5 settings_say 'Показ слайдов=1'
+    check "Enter, Применить: the slide show in the file" wait_until 5 settings_say 'Показ слайдов=1'
+    check "Alt+С ticked the first box" settings_say 'Сохранять координаты главного окна=1'
+    check "the dialog stays open after Enter" xdotool search --name '^Настройки$'
     check "the interval raised twice from 1" settings_say 'Интервал слайдов=3'
     check "the refresh interval as typed" settings_say 'Интервал автообновления пути файлов=12'
     xdotool key Escape

@@ -33,6 +33,9 @@
 //                 bottom, a line (vertical extents overlapping) left to right
 //   default ...   the button the dialog names for Enter (DM_GETDEFID)
 //   focus ...     the control with the keyboard focus
+// window_probe --alt LETTER TITLE: Alt and the letter, as the system hands them to the
+// window of that title with the keyboard focus (a WM_SYSCHAR), whatever the keyboard's
+// layout: a test's X server cannot type a Cyrillic letter into wine reliably.
 // window_probe --lock FILE: holds the file open for no other program to share, as a
 // program that writes it would, until standard input ends.
 // window_probe --clipboard PNG_FILE DIB_FILE: writes the clipboard's "PNG" and CF_DIB
@@ -400,11 +403,23 @@ int wmain(int argc, wchar_t** argv) {
         const HWND form = FindWindowW(L"KadromirForm", argv[3]);
         return form != nullptr && ChangeDpi(form, static_cast<UINT>(_wtoi(argv[2]))) ? 0 : 1;
     }
+    if (argc == 4 && std::wstring(argv[1]) == L"--alt") {
+        const HWND target = FindWindowW(nullptr, argv[3]);
+        if (target == nullptr) {
+            return 1;
+        }
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(GetWindowThreadProcessId(target, nullptr), &thread);
+        const HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : target;
+        constexpr LPARAM AltHeld = LPARAM{1} << 29; // the context code
+        return PostMessageW(focus, WM_SYSCHAR, argv[2][0], AltHeld | 1) ? 0 : 1;
+    }
     const bool controls = argc == 3 && std::wstring(argv[1]) == L"--controls";
     const bool keyboard = argc == 3 && std::wstring(argv[1]) == L"--keyboard";
     if (argc != 2 && !controls && !keyboard) {
         std::fputs("usage: window_probe [--controls | --keyboard] TITLE | --dpi DPI TITLE | "
-                   "--lock FILE | --clipboard PNG DIB\n",
+                   "--alt LETTER TITLE | --lock FILE | --clipboard PNG DIB\n",
                    stderr);
         return 2;
     }

@@ -57,6 +57,9 @@ struct Dialog::Native {
 
     // The push button Enter presses: the focused one, else the default one.
     HWND EnterButton() const;
+    // Clicks the enabled control whose mnemonic is `letter`, in any letter case, as Alt
+    // and the letter would; false where none has it.
+    bool ClickMnemonic(wchar_t letter) const;
     // A push button with the focus looks like the default one while it has it.
     void ShowAsDefault(HWND button) const {
         for (const HWND each : {DefaultButton, button}) {
@@ -91,6 +94,7 @@ struct Control::Native {
     HWND Window = nullptr;
     Control* Face = nullptr;
     std::string Caption; // a check box's or a button's, without its mnemonic's marker
+    std::string Letter;  // its mnemonic
     int Dpi = LogicalDpi; // its dialog's
     // Set while the program changes the text, so that OnEdited stays quiet.
     bool Programmatic = false;
@@ -109,6 +113,30 @@ HWND Dialog::Native::EnterButton() const {
     return DefaultButton;
 }
 
+bool Dialog::Native::ClickMnemonic(wchar_t letter) const {
+    const auto upper = [](wchar_t c) {
+        return static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(
+            CharUpperW(reinterpret_cast<wchar_t*>(static_cast<UINT_PTR>(c)))));
+    };
+    for (HWND child = GetWindow(Window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto* native = static_cast<Control::Native*>(GetPropW(child, L"KadromirControl"));
+        auto* control = native != nullptr ? dynamic_cast<CaptionedControl*>(native->Face) : nullptr;
+        if (control == nullptr || !IsWindowVisible(child) || !IsWindowEnabled(child)) {
+            continue;
+        }
+        // The letter as shown: one of the caption's (else it shows none).
+        const std::wstring mnemonic = Wide(native->Letter);
+        if (!mnemonic.empty() && native->Caption.find(native->Letter) != std::string::npos &&
+            upper(mnemonic.front()) == upper(letter)) {
+            SetFocus(child);
+            SendMessageW(child, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
     auto* self = WindowObject<Native>(window, message, lParam);
@@ -119,6 +147,8 @@ LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wPa
     case WM_CLOSE:
         self->Hide();
         return 0;
+    case DialogMnemonic:
+        return self->ClickMnemonic(static_cast<wchar_t>(wParam)) ? 1 : 0;
     case DM_GETDEFID:
         // Asked by the dialog manager for Enter.
         if (const HWND button = self->EnterButton()) {
@@ -440,6 +470,7 @@ std::string CaptionedControl::Caption() const {
 }
 
 void CaptionedControl::SetMnemonic(const std::string& letter) {
+    Impl->Letter = letter;
     SetWindowTextW(Impl->Window, Wide(MarkedCaption(Impl->Caption, letter)).c_str());
 }
 

@@ -33,9 +33,20 @@ int RunMessages(const std::function<bool()>& finished) {
                 continue;
             }
         } else if (root != nullptr &&
-                   (GetWindowLongPtrW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
-                   IsDialogMessageW(root, &message)) {
-            continue;
+                   (GetWindowLongPtrW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+            // The dialog finds its own mnemonics: the system's search is not the same
+            // on every version (wine's finds none in a window of its own class).
+            const bool plain = message.message == WM_CHAR &&
+                               !(SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                              reinterpret_cast<LPARAM>(&message)) &
+                                 (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTMESSAGE));
+            if ((message.message == WM_SYSCHAR || plain) &&
+                SendMessageW(root, DialogMnemonic, message.wParam, plain ? 1 : 0) != 0) {
+                continue;
+            }
+            if (IsDialogMessageW(root, &message)) {
+                continue;
+            }
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);

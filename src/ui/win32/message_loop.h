@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 
 namespace kadromir::ui {
@@ -9,5 +11,10 @@ namespace kadromir::ui {
 // the queue runs empty every form's idle handlers run before the thread waits.
 // A WM_QUIT ends it too, and is left for any loop outside it. Its exit code.
 int RunMessages(const std::function<bool()>& finished);
+
+// Asked of a dialog before its keys go further: a letter (wParam) typed with Alt, or
+// alone on a control that takes no text (lParam 1), and whether a control of the
+// dialog took it as its mnemonic (nonzero).
+inline constexpr UINT DialogMnemonic = WM_APP + 0x4D;
 
 } // namespace kadromir::ui
