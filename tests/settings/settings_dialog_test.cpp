@@ -614,12 +614,20 @@ class SettingsDialogTest : public QObject {
             // Within the frame's width: the test platform places a framed window by its
             // frame or by its client as it likes.
             const int slack = dialog->Window.FrameWidth() + 1;
-            if (main.right() <= screen.right()) {
+            const QRect centred(main.center() - QPoint(placed.width() / 2, placed.height() / 2),
+                                placed.size());
+            if (screen.contains(centred)) {
                 QVERIFY2(std::abs(placed.center().x() - main.center().x()) <= slack,
                          qPrintable(QString("%1 %2").arg(placed.center().x()).arg(main.center().x())));
                 QVERIFY(std::abs(placed.center().y() - main.center().y()) <= slack);
             } else {
-                QVERIFY(std::abs(placed.right() - screen.right()) <= slack); // kept on the display
+                // Kept on the display, its top-left corner first where it is larger.
+                QVERIFY(placed.left() >= screen.left() - slack && placed.top() >= screen.top() - slack);
+                if (placed.width() <= screen.width()) {
+                    QVERIFY(placed.right() <= screen.right() + slack);
+                } else {
+                    QVERIFY(placed.left() <= screen.left() + slack);
+                }
             }
         }
     }
