@@ -14,6 +14,7 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/native.h"
+#include "ui/qt/toolbar_images.h"
 #include "ui/qt/qt_translation.h"
 #include "ui/timer.h"
 #include "ui/toolbar.h"
@@ -162,7 +163,17 @@ class ViewerWindowTest : public QObject {
             QCOMPARE(Viewer->Ui().Toolbar->IsEnabled(i), enabled[i]);
             QCOMPARE(ui::ToolbarButton(*Viewer->Ui().Toolbar, i)->toolButtonStyle(),
                      Qt::ToolButtonTextBesideIcon);
-            QVERIFY(!ui::ToolbarButton(*Viewer->Ui().Toolbar, i)->icon().isNull());
+            // The program's own image, drawn at the display's scale: 16 logical pixels
+            // are 16, 24 or 32 device pixels of the drawing itself.
+            const QIcon icon = ui::ToolbarButton(*Viewer->Ui().Toolbar, i)->icon();
+            for (const qreal scale : {1.0, 1.5, 2.0}) {
+                const int side = static_cast<int>(16 * scale);
+                QImage shown = icon.pixmap(QSize(16, 16), scale).toImage();
+                QCOMPARE(shown.size(), QSize(side, side));
+                shown.setDevicePixelRatio(1);
+                QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                         ui::RenderToolbarImage(static_cast<ui::ToolbarImage>(i), side));
+            }
         }
         for (ui::Timer* timer : {Viewer->Ui().SlideTimer, Viewer->Ui().RefreshTimer}) {
             QVERIFY(!timer->Running());

@@ -9,9 +9,57 @@
 #include "ui/menu.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
+#include <map>
+#include <utility>
+
 namespace kadromir::ui {
+namespace {
+
+// A toolbar image drawn at the size a display asks for, when it first asks: any scale
+// gets its own pixels, and the start draws only the one size it shows.
+class DrawnIcon final : public QIconEngine {
+  public:
+    explicit DrawnIcon(ToolbarImage image) : Image(image) {}
+    QIconEngine* clone() const override { return new DrawnIcon(Image); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const bool disabled = mode == QIcon::Disabled;
+        QPixmap& drawn = Drawn[{side, disabled}];
+        if (drawn.isNull()) {
+            drawn = QPixmap::fromImage(RenderToolbarImage(Image, side));
+            if (disabled) {
+                // Greyed as the style greys any image.
+                QStyleOption option;
+                option.palette = QApplication::palette();
+                drawn = QApplication::style()->generatedIconPixmap(QIcon::Disabled, drawn, &option);
+            }
+        }
+        return drawn;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+  private:
+    ToolbarImage Image;
+    std::map<std::pair<int, bool>, QPixmap> Drawn;
+};
+
+} // namespace
+
 struct Toolbar::Native {
     struct Entry {
         QToolButton* Button = nullptr;
@@ -61,9 +109,8 @@ int Toolbar::AddButton(const std::string& text, ToolbarImage image) {
     entry->Button->setFocusPolicy(Qt::NoFocus);
     entry->Button->setIconSize(QSize(16, 16));
     entry->Button->setText(QString::fromStdString(text));
-    // The project's own images, drawn for every scale: at 16 logical pixels the scale of
-    // the display picks its own size.
-    entry->Button->setIcon(ToolbarIcon(image));
+    // The program's own images, 16 logical pixels: the display's scale draws its size.
+    entry->Button->setIcon(QIcon(new DrawnIcon(image)));
     Native::Entry* raw = entry.get();
     QObject::connect(entry->Button, &QToolButton::clicked, entry->Button, [raw] {
         if (raw->Click) {

@@ -63,12 +63,4 @@ QImage RenderToolbarImage(ToolbarImage image, int side) {
     return drawn;
 }
 
-QIcon ToolbarIcon(ToolbarImage image) {
-    QIcon icon;
-    for (const int side : ToolbarImageSides) {
-        icon.addPixmap(QPixmap::fromImage(RenderToolbarImage(image, side)));
-    }
-    return icon;
-}
-
 } // namespace kadromir::ui
