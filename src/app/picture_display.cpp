@@ -176,9 +176,8 @@ void ViewerWindow::ShowPictureMenuFromKeyboard() {
     if (Parts.Form->FullScreen() && !OverviewShown()) {
         const double ratio = Parts.DrawingArea->PixelRatio();
         const ui::Rect area = Parts.DrawingArea->Bounds();
-        const PixelRect at =
-            FullScreenPicture(static_cast<int>(area.Width * ratio + 0.5),
-                              static_cast<int>(area.Height * ratio + 0.5));
+        const PixelRect at = FullScreenPicture(static_cast<int>(area.Width * ratio + 0.5),
+                                               static_cast<int>(area.Height * ratio + 0.5));
         corner = {static_cast<int>(at.Left / ratio), static_cast<int>(at.Top / ratio)};
     }
     Parts.DrawingArea->ShowContextMenu(corner);

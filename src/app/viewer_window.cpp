@@ -117,19 +117,18 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     form->OnClientResize = [&viewer] { viewer.LayoutDrawingArea(); };
     viewer.FolderView = std::make_unique<FolderOverview>(
         *parts.DrawingArea,
-        FolderOverview::Host{
-            [&viewer](const std::string& title) {
-                viewer.Parts.Form->SetCaption(title);
-                viewer.Parts.DrawingArea->SetAccessibleName(title);
-            },
-            [&viewer](const std::string& path) {
-                viewer.LeaveOverview();
-                viewer.Navigator.OpenFile(path);
-            },
-            [&viewer](TileScale scale) {
-                viewer.UserSettings.OverviewTileSide = static_cast<int>(scale);
-                SaveOverviewScale(static_cast<int>(scale), viewer.ConfigPath);
-            }});
+        FolderOverview::Host{[&viewer](const std::string& title) {
+                                 viewer.Parts.Form->SetCaption(title);
+                                 viewer.Parts.DrawingArea->SetAccessibleName(title);
+                             },
+                             [&viewer](const std::string& path) {
+                                 viewer.LeaveOverview();
+                                 viewer.Navigator.OpenFile(path);
+                             },
+                             [&viewer](TileScale scale) {
+                                 viewer.UserSettings.OverviewTileSide = static_cast<int>(scale);
+                                 SaveOverviewScale(static_cast<int>(scale), viewer.ConfigPath);
+                             }});
     parts.DrawingArea->OnClick = [&viewer](const ui::Point& at) {
         if (viewer.OverviewShown()) {
             viewer.Overview().Click(at);
@@ -208,12 +207,12 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
         int Item;
         const char* Letter;
     } mnemonics[] = {
-        {parts.MainMenu, ViewItem, "В"},       {parts.MainMenu, ScreenX1Item, "1"},
-        {parts.MainMenu, ScreenX2Item, "2"},   {parts.MainMenu, ScreenX3Item, "3"},
-        {parts.MainMenu, ScreenX4Item, "4"},   {parts.MainMenu, FullScreenItem, "В"},
-        {parts.MainMenu, CentreItem, "П"},     {parts.MainMenu, ReloadItem, "О"},
-        {parts.MainMenu, OverviewItem, "б"},   {parts.MainMenu, SettingsItem, "Н"},
-        {parts.MainMenu, AboutItem, "О"},      {parts.ToolbarMenu, 0, "О"},
+        {parts.MainMenu, ViewItem, "В"},         {parts.MainMenu, ScreenX1Item, "1"},
+        {parts.MainMenu, ScreenX2Item, "2"},     {parts.MainMenu, ScreenX3Item, "3"},
+        {parts.MainMenu, ScreenX4Item, "4"},     {parts.MainMenu, FullScreenItem, "В"},
+        {parts.MainMenu, CentreItem, "П"},       {parts.MainMenu, ReloadItem, "О"},
+        {parts.MainMenu, OverviewItem, "б"},     {parts.MainMenu, SettingsItem, "Н"},
+        {parts.MainMenu, AboutItem, "О"},        {parts.ToolbarMenu, 0, "О"},
         {parts.PictureMenu, SaveAsPngItem, "С"}, {parts.PictureMenu, CopyItem, "К"},
     };
     for (const auto& [menu, item, letter] : mnemonics) {

@@ -78,7 +78,8 @@ std::string FileNavigator::SpokenDescription() {
         // The message without the dash that joins it to the name in the title.
         const std::size_t text = picture->LoadMessage.find_first_not_of("- ");
         return ReadableName(name) + ", " +
-               (text == std::string::npos ? picture->LoadMessage : picture->LoadMessage.substr(text));
+               (text == std::string::npos ? picture->LoadMessage
+                                          : picture->LoadMessage.substr(text));
     }
     if (position == "0" || CountDigits.empty()) {
         return ReadableName(name);

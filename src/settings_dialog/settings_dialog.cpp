@@ -133,10 +133,9 @@ SettingsDialog::SettingsDialog(ui::Form& parent, const SettingsContext& context)
         ui::CaptionedControl* Control;
         const char* Letter;
     } mnemonics[] = {
-        {SaveOnCloseBox, "С"}, {FrozenBox, "з"},       {FreezeBox, "т"},
-        {RecentFileBox, "ф"},  {RecentDirBox, "д"},    {RandomOrderBox, "В"},
-        {SlideShowBox, "к"},   {RandomSlidesBox, "б"}, {RefreshBox, "А"},
-        {ResetButton, "р"},    {ApplyButton, "П"},
+        {SaveOnCloseBox, "С"}, {FrozenBox, "з"},      {FreezeBox, "т"},    {RecentFileBox, "ф"},
+        {RecentDirBox, "д"},   {RandomOrderBox, "В"}, {SlideShowBox, "к"}, {RandomSlidesBox, "б"},
+        {RefreshBox, "А"},     {ResetButton, "р"},    {ApplyButton, "П"},
     };
     for (const auto& [control, letter] : mnemonics) {
         control->SetMnemonic(letter);

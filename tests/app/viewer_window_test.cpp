@@ -14,14 +14,13 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/native.h"
-#include "ui/qt/toolbar_images.h"
 #include "ui/qt/qt_translation.h"
+#include "ui/qt/toolbar_images.h"
 #include "ui/timer.h"
 #include "ui/toolbar.h"
 
-#include <QApplication>
-#include <QSet>
 #include <QAccessible>
+#include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -36,6 +35,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -330,7 +330,7 @@ class ViewerWindowTest : public QObject {
             return QString::fromStdString(viewer.Ui().DrawingArea->AccessibleName());
         };
         QCOMPARE(name(), QString("b.spr, 2 из 3"));
-        viewer.Ui().Toolbar->Click(2); // "Следующее"
+        viewer.Ui().Toolbar->Click(2);                            // "Следующее"
         QVERIFY(!viewer.Ui().Form->Caption().ends_with("c.rmb")); // a refusal's message
         QCOMPARE(name(), QString("c.rmb, Несоответствие в заголовке!"));
         viewer.Ui().Toolbar->Click(2);

@@ -11,13 +11,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScreen>
-#include <QSet>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -458,7 +458,6 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(QColor(shot.pixel(caption.right(), caption.top())), QColor(255, 251, 240));
     }
 
-
     // The controls a person reads, in reading order worked out from where they lie: top to
     // bottom, and along a line (vertical extents overlapping) left to right.
     static std::vector<const ui::Control*> InReadingOrder(std::vector<const ui::Control*> all) {
@@ -503,9 +502,9 @@ class SettingsDialogTest : public QObject {
         QVERIFY(dialog);
         const std::vector<const ui::Control*> expected = InReadingOrder(
             {dialog->SaveOnCloseBox, dialog->FrozenBox, dialog->FreezeBox, dialog->RecentFileBox,
-             dialog->RecentDirBox, dialog->RandomOrderBox, dialog->SlideShowBox,
-             dialog->SlideField, dialog->RandomSlidesBox, dialog->RefreshBox,
-             dialog->RefreshField, dialog->ResetButton, dialog->ApplyButton});
+             dialog->RecentDirBox, dialog->RandomOrderBox, dialog->SlideShowBox, dialog->SlideField,
+             dialog->RandomSlidesBox, dialog->RefreshBox, dialog->RefreshField, dialog->ResetButton,
+             dialog->ApplyButton});
         dialog->RecentFileBox->SetEnabled(true); // the recent folder's box disables it
         const_cast<ui::Control*>(expected.front())->Focus();
         const auto walk = [&](Qt::KeyboardModifiers modifiers) {
@@ -568,8 +567,8 @@ class SettingsDialogTest : public QObject {
             letters.insert(letter);
         }
         QCOMPARE(letters.size(), 11);
-        for (const ui::CheckBox* box : {dialog->SaveOnCloseBox, dialog->RandomOrderBox,
-                                        dialog->RefreshBox}) {
+        for (const ui::CheckBox* box :
+             {dialog->SaveOnCloseBox, dialog->RandomOrderBox, dialog->RefreshBox}) {
             const QString text = W(box)->property("text").toString();
             const QChar letter = text.at(text.indexOf('&') + 1).toUpper();
             const bool before = box->Checked();
@@ -617,12 +616,14 @@ class SettingsDialogTest : public QObject {
             const QRect centred(main.center() - QPoint(placed.width() / 2, placed.height() / 2),
                                 placed.size());
             if (screen.contains(centred)) {
-                QVERIFY2(std::abs(placed.center().x() - main.center().x()) <= slack,
-                         qPrintable(QString("%1 %2").arg(placed.center().x()).arg(main.center().x())));
+                QVERIFY2(
+                    std::abs(placed.center().x() - main.center().x()) <= slack,
+                    qPrintable(QString("%1 %2").arg(placed.center().x()).arg(main.center().x())));
                 QVERIFY(std::abs(placed.center().y() - main.center().y()) <= slack);
             } else {
                 // Kept on the display, its top-left corner first where it is larger.
-                QVERIFY(placed.left() >= screen.left() - slack && placed.top() >= screen.top() - slack);
+                QVERIFY(placed.left() >= screen.left() - slack &&
+                        placed.top() >= screen.top() - slack);
                 if (placed.width() <= screen.width()) {
                     QVERIFY(placed.right() <= screen.right() + slack);
                 } else {

@@ -75,8 +75,8 @@ class WindowLayerTest : public QObject {
             {"Обзор папки", "б", "О&бзор папки"},
             {"Экран х1", "1", "Экран х&1"},
             {"Сохранить как PNG…", "С", "&Сохранить как PNG…"},
-            {"A & B", "B", "A && &B"},       // its own ampersand shown as one
-            {"Сброс", "Ы", "Сброс"},         // a letter it lacks: no marker
+            {"A & B", "B", "A && &B"}, // its own ampersand shown as one
+            {"Сброс", "Ы", "Сброс"},   // a letter it lacks: no marker
             {"Сброс", "", "Сброс"},
             {"Поцентру ", "у", "Поцентр&у "}, // the first occurrence
         };

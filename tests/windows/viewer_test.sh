@@ -212,6 +212,15 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     check "Alt+В: the menu \"Вид\" drops down" wait_until 5 probe_says "popup .*"
     xdotool key Escape Escape
     wait_until 5 no_popup
+    # Alt and О: the About box, its button with a letter of its own; Enter closes it.
+    main_title="$(xdotool getwindowname "$window")"
+    on_windows "$probe" --alt о "$main_title"
+    about_letter() { on_windows "$probe" --message "$main_title" 2>/dev/null | grep -q '^caption [0-9]* [OО]$'; }
+    check "Alt+О: the About box, its button's first letter marked" wait_until 5 about_letter
+    xdotool key Return
+    about_gone() { ! on_windows "$probe" --message "$main_title" >/dev/null 2>&1; }
+    check "Enter closes it" wait_until 5 about_gone
+    xdotool windowactivate --sync "$window"
     xdotool key Right
     check "after a step the drawing area's name follows" \
         wait_until 5 probe_says 'accessible waves.scr, 5 из 5'

@@ -25,6 +25,7 @@
 // and for an edit field one with where its text begins, its width in the
 // dialogs' font, the field's inner width and its left and right margins
 //   text FIRST TEXT_WIDTH WIDTH LEFT_MARGIN RIGHT_MARGIN
+// window_probe --message TITLE: a message box's controls, as --controls gives them.
 // window_probe --keyboard TITLE: how the keyboard walks a dialog, a control a line as
 // ID TEXT:
 //   tab ...       from the first tab stop, the system's next tab item each time, until
@@ -178,7 +179,7 @@ void PrintParts(HWND form) {
         }
         std::printf("\n");
         std::printf("images %d\n", static_cast<int>(reinterpret_cast<INT_PTR>(
-                                        GetPropW(toolbar, L"KadromirImageSide"))));
+                                       GetPropW(toolbar, L"KadromirImageSide"))));
     }
 }
 
@@ -187,7 +188,8 @@ void PrintAccessibleName(HWND drawing) {
     CoInitialize(nullptr);
     IAccessible* accessible = nullptr;
     // Spelled out: the import library's IID_IAccessible names a stub, not the identifier.
-    constexpr IID Accessible{0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    constexpr IID Accessible{
+        0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     if (SUCCEEDED(AccessibleObjectFromWindow(drawing, static_cast<DWORD>(OBJID_CLIENT), Accessible,
                                              reinterpret_cast<void**>(&accessible)))) {
         VARIANT self;
@@ -292,9 +294,10 @@ void PrintKeyboard(HWND dialog) {
         while (end < stops.size() && stops[end].second.top < stops[line].second.bottom) {
             ++end;
         }
-        std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(line),
-                         stops.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
+        std::stable_sort(
+            stops.begin() + static_cast<std::ptrdiff_t>(line),
+            stops.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
         line = end;
     }
     for (const auto& [control, bounds] : stops) {
@@ -417,10 +420,20 @@ int wmain(int argc, wchar_t** argv) {
     }
     const bool controls = argc == 3 && std::wstring(argv[1]) == L"--controls";
     const bool keyboard = argc == 3 && std::wstring(argv[1]) == L"--keyboard";
+    if (argc == 3 && std::wstring(argv[1]) == L"--message") {
+        // The system's dialog class: a message box has its owner's title.
+        const HWND box = FindWindowW(L"#32770", argv[2]);
+        if (box == nullptr) {
+            return 1;
+        }
+        EnumChildWindows(box, &PrintControl, 0);
+        return 0;
+    }
     if (argc != 2 && !controls && !keyboard) {
-        std::fputs("usage: window_probe [--controls | --keyboard] TITLE | --dpi DPI TITLE | "
-                   "--alt LETTER TITLE | --lock FILE | --clipboard PNG DIB\n",
-                   stderr);
+        std::fputs(
+            "usage: window_probe [--controls | --keyboard | --message] TITLE | --dpi DPI TITLE | "
+            "--alt LETTER TITLE | --lock FILE | --clipboard PNG DIB\n",
+            stderr);
         return 2;
     }
     if (controls || keyboard) {

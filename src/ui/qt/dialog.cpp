@@ -199,10 +199,9 @@ void Dialog::CentreOnOwner() {
         screen = OwnerForm.Window().screen();
     }
     const QRect area = screen != nullptr ? screen->availableGeometry() : owner;
-    const Position at =
-        CentredOnWindow({owner.left(), owner.top(), owner.width(), owner.height()},
-                        {area.left(), area.top(), area.width(), area.height()}, outer.width(),
-                        outer.height());
+    const Position at = CentredOnWindow({owner.left(), owner.top(), owner.width(), owner.height()},
+                                        {area.left(), area.top(), area.width(), area.height()},
+                                        outer.width(), outer.height());
     window.move(at.Left, at.Top);
 }
 
@@ -276,7 +275,8 @@ void Dialog::Close() {
 }
 
 Control::Control(std::unique_ptr<Native> native) : Impl(std::move(native)) {
-    Impl->Widget->setProperty(ControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    Impl->Widget->setProperty(ControlProperty,
+                              QVariant::fromValue(reinterpret_cast<quintptr>(this)));
 }
 
 Control::~Control() {
@@ -323,12 +323,11 @@ std::unique_ptr<Control::Native> Made(QWidget* widget, const std::string& captio
     return native;
 }
 
-
 } // namespace
 
 CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top)
-    : CaptionedControl(Made(new QCheckBox(Text(MarkedCaption(caption, {})), dialog.Parts().Window),
-                   caption)) {
+    : CaptionedControl(
+          Made(new QCheckBox(Text(MarkedCaption(caption, {})), dialog.Parts().Window), caption)) {
     auto& box = As<QCheckBox>(*this);
     box.setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it was
     box.move(left, top);
@@ -362,8 +361,8 @@ void CheckBox::Click() {
 }
 
 Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
-    : CaptionedControl(Made(new QPushButton(Text(MarkedCaption(caption, {})), dialog.Parts().Window),
-                   caption)) {
+    : CaptionedControl(
+          Made(new QPushButton(Text(MarkedCaption(caption, {})), dialog.Parts().Window), caption)) {
     auto& button = As<QPushButton>(*this);
     button.setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it was
     button.setAutoDefault(false);
@@ -375,8 +374,6 @@ Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
         }
     });
 }
-
-
 
 void Button::Click() {
     As<QPushButton>(*this).click();

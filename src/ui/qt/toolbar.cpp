@@ -27,7 +27,8 @@ class DrawnIcon final : public QIconEngine {
   public:
     explicit DrawnIcon(ToolbarImage image) : Image(image) {}
     QIconEngine* clone() const override { return new DrawnIcon(Image); }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
         const qreal ratio = painter->device()->devicePixelRatioF();
         QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
         drawn.setDevicePixelRatio(ratio);

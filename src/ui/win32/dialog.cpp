@@ -5,11 +5,11 @@
 
 #include "base/screen_geometry.h"
 #include "base/win32/wide.h"
-#include "ui/mnemonic.h"
 #include "dpi.h"
 #include "form_window.h"
 #include "keys_win32.h"
 #include "message_loop.h"
+#include "ui/mnemonic.h"
 #include "window_class.h"
 
 #include <commctrl.h>
@@ -93,8 +93,8 @@ struct Dialog::Native {
 struct Control::Native {
     HWND Window = nullptr;
     Control* Face = nullptr;
-    std::string Caption; // a check box's or a button's, without its mnemonic's marker
-    std::string Letter;  // its mnemonic
+    std::string Caption;  // a check box's or a button's, without its mnemonic's marker
+    std::string Letter;   // its mnemonic
     int Dpi = LogicalDpi; // its dialog's
     // Set while the program changes the text, so that OnEdited stays quiet.
     bool Programmatic = false;
@@ -104,8 +104,9 @@ struct Control::Native {
 
 HWND Dialog::Native::EnterButton() const {
     const HWND focus = GetFocus();
-    const auto* native =
-        focus != nullptr ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl")) : nullptr;
+    const auto* native = focus != nullptr
+                             ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl"))
+                             : nullptr;
     if (native != nullptr && dynamic_cast<Button*>(native->Face) != nullptr &&
         GetParent(focus) == Window) {
         return focus;
@@ -278,10 +279,10 @@ void Dialog::CentreOnOwner() {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(Impl->Owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& area = monitor.rcWork;
-    const Position at = CentredOnWindow(
-        {owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top},
-        {area.left, area.top, area.right - area.left, area.bottom - area.top},
-        window.right - window.left, window.bottom - window.top);
+    const Position at =
+        CentredOnWindow({owner.left, owner.top, owner.right - owner.left, owner.bottom - owner.top},
+                        {area.left, area.top, area.right - area.left, area.bottom - area.top},
+                        window.right - window.left, window.bottom - window.top);
     SetWindowPos(Impl->Window, nullptr, at.Left, at.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -298,8 +299,8 @@ void Dialog::SetTabOrder(const std::vector<Control*>& order) {
     for (HWND child = GetWindow(Impl->Window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const auto* native = static_cast<Control::Native*>(GetPropW(child, L"KadromirControl"));
-        const bool listed = native != nullptr && std::find(order.begin(), order.end(),
-                                                           native->Face) != order.end();
+        const bool listed =
+            native != nullptr && std::find(order.begin(), order.end(), native->Face) != order.end();
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         SetWindowLongPtrW(child, GWL_STYLE, listed ? style | WS_TABSTOP : style & ~WS_TABSTOP);
     }
@@ -312,8 +313,9 @@ void Dialog::SetDefaultButton(Button& button) {
 
 Control* Dialog::FocusedControl() const {
     const HWND focus = GetFocus();
-    const auto* native =
-        focus != nullptr ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl")) : nullptr;
+    const auto* native = focus != nullptr
+                             ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl"))
+                             : nullptr;
     return native != nullptr && GetParent(focus) == Impl->Window ? native->Face : nullptr;
 }
 
@@ -394,12 +396,11 @@ std::unique_ptr<Control::Native> MakeControl(Dialog& dialog, const wchar_t* type
     native->Caption = text;
     const Rect placed = ToDevice(bounds, native->Dpi);
     const auto id = static_cast<UINT_PTR>(dialog.Parts().NextId++);
-    native->Window = CreateWindowExW(std::wstring_view(type) == L"Edit" ? WS_EX_CLIENTEDGE : 0,
-                                     type, Wide(MarkedCaption(text, {})).c_str(),
-                                     WS_CHILD | WS_VISIBLE | style, placed.Left, placed.Top,
-                                     placed.Width, placed.Height, parent,
-                                     reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr),
-                                     nullptr);
+    native->Window =
+        CreateWindowExW(std::wstring_view(type) == L"Edit" ? WS_EX_CLIENTEDGE : 0, type,
+                        Wide(MarkedCaption(text, {})).c_str(), WS_CHILD | WS_VISIBLE | style,
+                        placed.Left, placed.Top, placed.Width, placed.Height, parent,
+                        reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(native->Window, WM_SETFONT, reinterpret_cast<WPARAM>(dialog.Parts().Font), FALSE);
     SetPropW(native->Window, L"KadromirControl", native.get());
     return native;
@@ -476,7 +477,7 @@ void CaptionedControl::SetMnemonic(const std::string& letter) {
 
 CheckBox::CheckBox(Dialog& dialog, const std::string& caption, int left, int top)
     : CaptionedControl(MakeControl(dialog, L"Button", caption, BS_AUTOCHECKBOX | WS_TABSTOP,
-                          CaptionBounds(dialog, caption, left, top, true))) {}
+                                   CaptionBounds(dialog, caption, left, top, true))) {}
 
 bool CheckBox::Checked() const {
     return SendMessageW(Impl->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -493,8 +494,9 @@ void CheckBox::Click() {
 }
 
 Button::Button(Dialog& dialog, const std::string& caption, int left, int top)
-    : CaptionedControl(MakeControl(dialog, L"Button", caption, BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
-                          CaptionBounds(dialog, caption, left, top, false))) {}
+    : CaptionedControl(MakeControl(dialog, L"Button", caption,
+                                   BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP,
+                                   CaptionBounds(dialog, caption, left, top, false))) {}
 
 void Button::Click() {
     if (Enabled()) {

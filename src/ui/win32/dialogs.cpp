@@ -17,7 +17,8 @@ LRESULT CALLBACK MarkMessageBoxButton(int code, WPARAM wParam, LPARAM lParam) {
         const auto box = reinterpret_cast<HWND>(wParam);
         wchar_t type[16] = {};
         GetClassNameW(box, type, 16);
-        if (const HWND ok = GetDlgItem(box, IDOK); ok != nullptr && lstrcmpW(type, L"#32770") == 0) {
+        if (const HWND ok = GetDlgItem(box, IDOK);
+            ok != nullptr && lstrcmpW(type, L"#32770") == 0) {
             wchar_t text[64] = {};
             GetWindowTextW(ok, text, 64);
             SetWindowTextW(ok, Wide(MarkedAtFirstCharacter(Narrow(text))).c_str());
@@ -30,7 +31,8 @@ LRESULT CALLBACK MarkMessageBoxButton(int code, WPARAM wParam, LPARAM lParam) {
 
 void ShowMessage(Form& owner, const std::string& caption, const std::string& text,
                  MessageKind kind) {
-    const HHOOK hook = SetWindowsHookExW(WH_CBT, &MarkMessageBoxButton, nullptr, GetCurrentThreadId());
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CBT, &MarkMessageBoxButton, nullptr, GetCurrentThreadId());
     MessageBoxW(owner.Window().Handle(), Wide(text).c_str(), Wide(caption).c_str(),
                 MB_OK | MB_SETFOREGROUND | (kind == MessageKind::Warning ? MB_ICONWARNING : 0));
     if (hook != nullptr) {

@@ -61,9 +61,9 @@ struct Toolbar::Native {
             Images = ImageList_Create(side, side, ILC_COLOR32, 3, 0);
             const HINSTANCE program = GetModuleHandleW(nullptr);
             for (int image = 0; image < 3; ++image) {
-                const auto icon = static_cast<HICON>(
-                    LoadImageW(program, MAKEINTRESOURCEW(FirstImage + image), IMAGE_ICON, side,
-                               side, LR_DEFAULTCOLOR));
+                const auto icon =
+                    static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(FirstImage + image),
+                                                  IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
                 ImageList_ReplaceIcon(Images, -1, icon);
                 if (icon != nullptr) {
                     DestroyIcon(icon);
@@ -72,7 +72,8 @@ struct Toolbar::Native {
             SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Images));
             SendMessageW(Bar, TB_SETBITMAPSIZE, 0, MAKELONG(side, side));
             // What a tool reading the window finds the images' size by.
-            SetPropW(Bar, L"KadromirImageSide", reinterpret_cast<HANDLE>(static_cast<INT_PTR>(side)));
+            SetPropW(Bar, L"KadromirImageSide",
+                     reinterpret_cast<HANDLE>(static_cast<INT_PTR>(side)));
         }
         const HFONT previous = Font;
         Font = CreateMessageFont(dpi);
