@@ -350,8 +350,8 @@ int Dialog::FrameWidth() const {
 }
 
 void Dialog::Show() {
-    // Focus marks and underlined letters as the system shows them: hidden until the
-    // keyboard is used, unless the user asks for them always.
+    // Focus marks and underlined letters as the system shows them: opened with the
+    // mouse, hidden until the keyboard is used (unless the user asks for them always).
     SendMessageW(Impl->Window, WM_CHANGEUISTATE,
                  MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ShowWindow(Impl->Window, SW_SHOW);
