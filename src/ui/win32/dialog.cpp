@@ -52,8 +52,8 @@ struct Dialog::Native {
     bool Shown = false;
     // The controls' identifiers, which the dialog manager's keys go by.
     int NextId = 1000;
-    std::vector<Control*> TabOrder;
     HWND DefaultButton = nullptr;
+    UINT MnemonicMessage = DialogMnemonicMessage();
 
     // The push button Enter presses: the focused one, else the default one.
     HWND EnterButton() const;
@@ -144,12 +144,13 @@ LRESULT CALLBACK Dialog::Native::Procedure(HWND window, UINT message, WPARAM wPa
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    if (message == self->MnemonicMessage) {
+        return self->ClickMnemonic(static_cast<wchar_t>(wParam)) ? 1 : 0;
+    }
     switch (message) {
     case WM_CLOSE:
         self->Hide();
         return 0;
-    case DialogMnemonic:
-        return self->ClickMnemonic(static_cast<wchar_t>(wParam)) ? 1 : 0;
     case DM_GETDEFID:
         // Asked by the dialog manager for Enter.
         if (const HWND button = self->EnterButton()) {
@@ -288,7 +289,6 @@ void Dialog::CentreOnOwner() {
 }
 
 void Dialog::SetTabOrder(const std::vector<Control*>& order) {
-    Impl->TabOrder = order;
     // The dialog manager walks the controls in their z-order, tab stops only.
     HWND previous = HWND_TOP;
     for (Control* control : order) {

@@ -5,6 +5,10 @@
 
 namespace kadromir::ui {
 
+UINT DialogMnemonicMessage() {
+    return RegisterWindowMessageW(L"KadromirDialogMnemonic");
+}
+
 int RunMessages(const std::function<bool()>& finished) {
     for (;;) {
         if (finished()) {
@@ -41,7 +45,7 @@ int RunMessages(const std::function<bool()>& finished) {
                                               reinterpret_cast<LPARAM>(&message)) &
                                  (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTMESSAGE));
             if ((message.message == WM_SYSCHAR || plain) &&
-                SendMessageW(root, DialogMnemonic, message.wParam, plain ? 1 : 0) != 0) {
+                SendMessageW(root, DialogMnemonicMessage(), message.wParam, plain ? 1 : 0) != 0) {
                 continue;
             }
             if (IsDialogMessageW(root, &message)) {

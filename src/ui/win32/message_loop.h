@@ -12,9 +12,10 @@ namespace kadromir::ui {
 // A WM_QUIT ends it too, and is left for any loop outside it. Its exit code.
 int RunMessages(const std::function<bool()>& finished);
 
-// Asked of a dialog before its keys go further: a letter (wParam) typed with Alt, or
-// alone on a control that takes no text (lParam 1), and whether a control of the
-// dialog took it as its mnemonic (nonzero).
-inline constexpr UINT DialogMnemonic = WM_APP + 0x4D;
+// The message a dialog is asked before its keys go further: a letter (wParam) typed
+// with Alt, or alone on a control that takes no text (lParam 1); nonzero where a control
+// of the dialog took it as its mnemonic. A registered message: a window of another
+// class (the system's file dialogs) never mistakes it for one of its own.
+UINT DialogMnemonicMessage();
 
 } // namespace kadromir::ui
