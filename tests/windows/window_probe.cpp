@@ -15,6 +15,8 @@
 //   accessible NAME                the drawing area's name through the system's
 //                                  accessibility call (AccessibleObjectFromWindow)
 //   popup LEFT TOP                 a pop-up menu on screen, where it is
+//   active ACTIVE                  1 when the window is in front and takes input (no
+//                                  modal dialog holds it)
 // window_probe --dpi DPI TITLE: tells the window it is now on a monitor of that scale,
 // as Windows does when it moves there (WM_DPICHANGED, the window's rectangle scaled).
 // window_probe --controls TITLE: a dialog's controls, one a line, in their order
@@ -470,5 +472,6 @@ int wmain(int argc, wchar_t** argv) {
         PrintAccessibleName(drawing);
     }
     EnumWindows(&PrintPopupMenu, 0);
+    std::printf("active %d\n", GetForegroundWindow() == form && IsWindowEnabled(form) ? 1 : 0);
     return 0;
 }

@@ -102,16 +102,21 @@ struct Control::Native {
     bool DigitsOnly = false;
 };
 
+namespace {
+
+// The face's control behind a window of the dialog; null for any other window.
+Control* ControlOf(HWND window, HWND dialog) {
+    const auto* native = window != nullptr
+                             ? static_cast<Control::Native*>(GetPropW(window, L"KadromirControl"))
+                             : nullptr;
+    return native != nullptr && GetParent(window) == dialog ? native->Face : nullptr;
+}
+
+} // namespace
+
 HWND Dialog::Native::EnterButton() const {
     const HWND focus = GetFocus();
-    const auto* native = focus != nullptr
-                             ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl"))
-                             : nullptr;
-    if (native != nullptr && dynamic_cast<Button*>(native->Face) != nullptr &&
-        GetParent(focus) == Window) {
-        return focus;
-    }
-    return DefaultButton;
+    return dynamic_cast<Button*>(ControlOf(focus, Window)) != nullptr ? focus : DefaultButton;
 }
 
 bool Dialog::Native::ClickMnemonic(wchar_t letter) const {
@@ -122,8 +127,8 @@ bool Dialog::Native::ClickMnemonic(wchar_t letter) const {
     for (HWND child = GetWindow(Window, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         const auto* native = static_cast<Control::Native*>(GetPropW(child, L"KadromirControl"));
-        auto* control = native != nullptr ? dynamic_cast<CaptionedControl*>(native->Face) : nullptr;
-        if (control == nullptr || !IsWindowVisible(child) || !IsWindowEnabled(child)) {
+        if (native == nullptr || dynamic_cast<CaptionedControl*>(native->Face) == nullptr ||
+            !IsWindowVisible(child) || !IsWindowEnabled(child)) {
             continue;
         }
         // The letter as shown: one of the caption's (else it shows none).
@@ -312,11 +317,7 @@ void Dialog::SetDefaultButton(Button& button) {
 }
 
 Control* Dialog::FocusedControl() const {
-    const HWND focus = GetFocus();
-    const auto* native = focus != nullptr
-                             ? static_cast<Control::Native*>(GetPropW(focus, L"KadromirControl"))
-                             : nullptr;
-    return native != nullptr && GetParent(focus) == Impl->Window ? native->Face : nullptr;
+    return ControlOf(GetFocus(), Impl->Window);
 }
 
 int Dialog::ClientWidth() const {
