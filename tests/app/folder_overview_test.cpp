@@ -4,6 +4,7 @@
 #include "app/folder_overview.h"
 #include "app/viewer_window.h"
 #include "base/code_pages.h"
+#include "formats/scr_decoder.h"
 #include "overview/tile.h"
 #include "picture_encoder.h"
 #include "settings/settings_file.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 using namespace kadromir;
@@ -139,6 +141,27 @@ class FolderOverviewTest : public QObject {
             }
         }
         return true;
+    }
+    // The pixels of tile `index` (of the first rows, unscrolled) on screen that are not
+    // `expected(x, y, side)`: each of the tile's `side` device pixels a side shows the
+    // picture's own pixel that the converter's sampling at that side takes.
+    int WrongTilePixels(int index, const std::function<QRgb(int x, int y, int side)>& expected) {
+        const QImage shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double ratio = Viewer->Ui().DrawingArea->PixelRatio();
+        const auto device = [ratio](int logical) {
+            return static_cast<int>(std::lround(logical * ratio));
+        };
+        const OverviewLayout& layout = Viewer->Overview().Layout();
+        const int side = device(layout.Side());
+        const CellBounds picture = layout.Picture(index, 0);
+        int wrong = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                wrong += shown.pixel(device(picture.Left) + x, device(picture.Top) + y) !=
+                         expected(x, y, side);
+            }
+        }
+        return wrong;
     }
     void WriteNumbered(int count) {
         for (int i = 0; i < count; ++i) {
@@ -398,6 +421,49 @@ class FolderOverviewTest : public QObject {
         Key(Qt::Key_R);
         QCOMPARE(Viewer->Options().OverviewTileSide, side);
         QCOMPARE(static_cast<int>(Viewer->Overview().Scale()), side);
+    }
+
+    // Larger tiles show the picture's finer detail, smaller ones its coarser sampling,
+    // each decoded at its own size: never the old size's tiles stretched.
+    void EachScaleShowsTheDetailOfItsOwnSize() {
+        Dir->Write("a.spr", Picture(1));
+        Dir->Write("b.spr", Picture(2));
+        Open("a.spr");
+        Key(Qt::Key_Return);
+        const auto stripes = [](int seed) {
+            return [picture = std::make_shared<const Stripes>(seed)](int x, int y, int side) {
+                return picture->Pixel(x, y, side);
+            };
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(WrongTilePixels(0, stripes(1)), 0, 20000);
+        for (const char* typed : {"+", "-", "-", "+", "+"}) {
+            QTest::keyClicks(&Window(), typed);
+            QTRY_COMPARE_WITH_TIMEOUT(WrongTilePixels(0, stripes(1)), 0, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(WrongTilePixels(1, stripes(2)), 0, 20000);
+        }
+        QCOMPARE(Viewer->Overview().Layout().Side(), 256);
+    }
+
+    // An SCR's side file of another letter case copied in while the overview is open
+    // colours its tile from the folder's next rescan.
+    void ARescanColoursAnScrFromASideFileCopiedIn() {
+        Dir->Write("a.spr", Picture(1));
+        Dir->Write("GAME.SCR", encoder::EncodeScr(PlaneBuffer{}));
+        Open("a.spr");
+        Key(Qt::Key_Return);
+        const auto plain = [](ColourCode code) {
+            return [code](int, int, int) { return QRgb(ColourCodeTable::BackgroundForm[code]); };
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(WrongTilePixels(1, plain(DefaultScrPalette[0])), 0, 20000);
+        Dir->Write("game.Pal", std::vector<std::uint8_t>(16, 0x5A));
+        Viewer->RefreshTick();
+        QTRY_COMPARE_WITH_TIMEOUT(WrongTilePixels(1, plain(0x5A)), 0, 20000);
+        // And the picture opened from it shows the same colours.
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Return);
+        QCOMPARE(Viewer->Navigation().CurrentFile(), Dir->Path() + "GAME.SCR");
+        QCOMPARE(QRgb(Viewer->Ui().Form->BackgroundColour()),
+                 QRgb(ColourCodeTable::BackgroundForm[0x5A]));
     }
 
     // A click selects, a double click opens, the wheel scrolls.

@@ -19,6 +19,8 @@ private_viewer "$1" "$3"
 three_pictures "$2"
 trap 'stop_weston; stop_x_session; chmod -R u+rwX "$work" 2>/dev/null; rm -rf "$work"' EXIT
 start_x_session 1600x1200 none || exit 1
+# The log of this run only: a display number read from an earlier run's would be stale.
+: >"$out/weston.log"
 nested="$DISPLAY"
 
 # Weston's desktop in one flat colour, without a panel, so that the window is what
@@ -34,6 +36,7 @@ start_weston() { # headless | nested [--xwayland]
     local backend="$1"
     shift
     hand_over
+    weston_log_start=$(($(wc -l <"$out/weston.log") + 1))
     "${as_user[@]}" "${session_env[@]}" XDG_CONFIG_HOME="$work/weston" DISPLAY="$nested" \
         weston --backend="${backend/nested/x11}-backend.so" --socket="$socket" --width=1280 \
         --height=1024 "$@" >>"$out/weston.log" 2>&1 &
@@ -41,6 +44,8 @@ start_weston() { # headless | nested [--xwayland]
     wait_until 20 test -S "$work/runtime/$socket" ||
         { echo "weston did not start; it said:"; cat "$out/weston.log"; exit 1; }
 }
+# What the weston started last has logged.
+weston_said() { tail -n +"$weston_log_start" "$out/weston.log"; }
 # Weston follows the X pointer once it enters weston's window: out, then in.
 point_at() { # X Y
     DISPLAY="$nested" /usr/bin/xdotool mousemove 1500 1100
@@ -54,7 +59,7 @@ click_at() { # X Y
 }
 # Ends the test's viewer should it still run, so that waiting for it cannot hang.
 reap_viewer() {
-    wait_until 10 ended
+    wait_until 20 ended
     local ended_by_itself=$?
     kill "$pid" 2>/dev/null
     wait "$pid"
@@ -102,10 +107,10 @@ start_weston headless
 store_geometry
 printf 'Показ слайдов=1\nИнтервал слайдов=1\n' >>"$config"
 launch_native "$work/pictures/bands.rmb"
-check "the window shows natively (headless)" wait_until 20 last_geometry_is "600 500"
+check "the window shows natively (headless)" wait_until 60 last_geometry_is "600 500"
 check "its first frames have the stored size only ($(geometries | uniq | paste -sd,))" \
     test "$(geometries | uniq)" = "600 500"
-wait_until 10 positions_are "1 2 3 1"
+wait_until 30 positions_are "1 2 3 1"
 check "the slide show moves through the pictures and wraps ($(positions))" \
     positions_are "1 2 3 1"
 kill "$pid"
@@ -116,7 +121,7 @@ stop_weston
 start_weston nested
 store_geometry
 launch_native
-check "the window shows natively" wait_until 20 last_geometry_is "600 500"
+check "the window shows natively" wait_until 60 last_geometry_is "600 500"
 point_at 1279 1023
 # The first frame counts the title bar Qt draws: with the stored size from the start.
 check "the first frames have the stored size only ($(geometries | uniq | paste -sd,))" \
@@ -124,25 +129,25 @@ check "the first frames have the stored size only ($(geometries | uniq | paste -
 check "and so are the pictures it draws ($(window_buffers | uniq | paste -sd,))" \
     test "$(window_buffers | uniq)" = "600 500"
 xdotool key 2
-check "2 gives 594 x 715 with the title bar" wait_until 5 last_geometry_is "594 715"
+check "2 gives 594 x 715 with the title bar" wait_until 30 last_geometry_is "594 715"
 xdotool key 1
-check "1 gives 304 x 423 with the title bar" wait_until 5 last_geometry_is "304 423"
+check "1 gives 304 x 423 with the title bar" wait_until 30 last_geometry_is "304 423"
 before="$(geometries | wc -l)"
 xdotool key c 2
-check "C changes nothing before the 2 after it" wait_until 5 last_geometry_is "594 715"
+check "C changes nothing before the 2 after it" wait_until 30 last_geometry_is "594 715"
 check "(sizes after C: $(geometries | tail -n +"$((before + 1))" | uniq | paste -sd,))" \
     test -z "$(geometries | tail -n +"$((before + 1))" | grep -vx -e '304 423' -e '594 715')"
 xdotool key 1
-wait_until 5 last_geometry_is "304 423"
+wait_until 30 last_geometry_is "304 423"
 check "one window throughout, never made again" \
     test "$(grep -c 'get_xdg_surface' "$log")" = 1 -a "$(grep -c 'xdg_toplevel@[0-9]*\.destroy' "$log")" = 0
 # Full screen is the compositor's: asked for, then the whole output, then back.
 xdotool key F11
-check "F11 asks the compositor for full screen" wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log"
-check "and the window takes the whole output" wait_until 5 last_geometry_is "1280 1024"
+check "F11 asks the compositor for full screen" wait_until 30 grep -q 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log"
+check "and the window takes the whole output" wait_until 30 last_geometry_is "1280 1024"
 xdotool key Escape
-check "Esc asks for the window back" wait_until 5 grep -q 'xdg_toplevel@[0-9]*\.unset_fullscreen' "$log"
-check "and it is 304 x 423 again" wait_until 5 last_geometry_is "304 423"
+check "Esc asks for the window back" wait_until 30 grep -q 'xdg_toplevel@[0-9]*\.unset_fullscreen' "$log"
+check "and it is 304 x 423 again" wait_until 30 last_geometry_is "304 423"
 
 # The window on weston's screen: all that is not the desktop's colour (less the corner
 # where the cursor rests).
@@ -154,10 +159,18 @@ window_box() { # -> WIDTH HEIGHT LEFT TOP
 }
 # The compositor shows a size a moment after the window gave it.
 shown_size_is() { screenshot && read -r w h x y <<<"$(window_box)" && [ "$w $h" = "$1" ]; }
-check "the window on screen is 304 x 423" wait_until 5 shown_size_is "304 423"
+check "the window on screen is 304 x 423" wait_until 30 shown_size_is "304 423"
 echo "  at $x,$y"
-# The title bar's last button closes it.
-click_at $((x + w - 17)) $((y + 14))
+# The title bar's last button closes it. On a busy machine the compositor may take the
+# pointer's move after the click: the click is made again while the viewer runs.
+close_native() {
+    for _ in 1 2 3; do
+        click_at $((x + w - 17)) $((y + 14))
+        wait_until 10 ended && return 0
+        shown_size_is "304 423" || return 1
+    done
+}
+close_native
 check "the title bar's close button ends the viewer with status 0" reap_viewer
 check "the close writes the new size (Ширина=$(stored Ширина), Высота=$(stored Высота))" \
     test "$(stored Ширина) $(stored Высота)" = "304 394"
@@ -167,16 +180,23 @@ stop_weston
 
 # --- Through XWayland ----------------------------------------------------------------
 start_weston nested --xwayland
-wait_until 20 grep -q 'xserver listening on display' "$out/weston.log"
-xwayland="$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$out/weston.log" | head -n 1)"
-# Weston starts XWayland for the first X program; a window mapped before weston's X
-# window manager is ready goes unmanaged (unframed, deaf to keys). The viewer starts
-# once the manager is there, as it is in a session that has run X programs before.
+wait_until 20 eval 'weston_said | grep -q "xserver listening on display"'
+xwayland="$(weston_said | sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' | head -n 1)"
+# Weston starts XWayland for the first X program (the probe below) and its X window
+# manager once XWayland is up, which on a busy machine takes many seconds (XWayland
+# compiles its keymap with a program of its own first). A window mapped before the
+# manager is ready goes unmanaged (unframed, deaf to keys), so the viewer starts once
+# weston says it made the manager and the manager announces itself on the root, as in a
+# session that has run X programs before.
 xwayland_managed() {
-    "${as_user[@]}" env DISPLAY="$xwayland" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+    weston_said | grep -q 'created wm' &&
+        "${as_user[@]}" env DISPLAY="$xwayland" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
         grep -q 'window id'
 }
-check "weston's X window manager runs on $xwayland" wait_until 20 xwayland_managed
+"${as_user[@]}" env DISPLAY="$xwayland" xprop -root _NET_NONE >/dev/null 2>&1 &
+started=$SECONDS
+check "weston's X window manager runs on $xwayland" wait_until 90 xwayland_managed
+echo "  after $((SECONDS - started)) s"
 store_geometry
 hand_over
 "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$socket" DISPLAY="$xwayland" \
@@ -186,21 +206,30 @@ export DISPLAY="$xwayland"
 # XWayland lets in the user it runs for only.
 xdotool() { "${as_user[@]}" /usr/bin/xdotool "$@"; }
 xwininfo() { "${as_user[@]}" /usr/bin/xwininfo "$@"; }
+# The viewer's window once it is shown; it takes long to start on a busy machine only.
 window=""
-for _ in $(seq 200); do
+viewer_window_shown() {
     window="$(xdotool search --all --pid "$pid" --name '^Кадромир$' 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && break
+    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && return 0
     window=""
-    sleep 0.1
-done
-check "the viewer is an X11 window on XWayland" test -n "$window"
+    ! ended || return 0
+    return 1
+}
+started=$SECONDS
+wait_until 60 viewer_window_shown
+check "the viewer is an X11 window on XWayland (after $((SECONDS - started)) s)" test -n "$window"
 [ -n "$window" ] || finish
-# Read once the manager has put it in its frame: the same place twice in a row.
+# Read once the manager has put it in its frame: the same place three times in a row.
 settled_geometry() {
-    local last="" now
-    for _ in $(seq 50); do
-        now="$(client_geometry "$window")"
-        [ "$now" = "$last" ] && break
+    local last="" now same=0
+    for _ in $(seq 100); do
+        now="$(client_geometry "$window" 2>/dev/null)"
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 2 ] && break
+        else
+            same=0
+        fi
         last="$now"
         sleep 0.1
     done
@@ -216,19 +245,29 @@ size_is() { read -r _ _ w h <<<"$(client_geometry "$window")"; [ "$w $h" = "$1" 
 for step in "2 594 715" "1 304 423" "c 304 423" "2 594 715" "1 304 423"; do
     read -r key want_w want_h <<<"$step"
     DISPLAY="$nested" /usr/bin/xdotool key "$key"
-    wait_until 5 size_is "$want_w $want_h"
+    wait_until 30 size_is "$want_w $want_h"
     check "$key: $(client_geometry "$window") (the same place, $want_w x $want_h)" \
         test "$(client_geometry "$window")" = "$left $top $want_w $want_h"
 done
 # Full screen through weston's X window manager, and back to the size from before
 # (weston places the window again where it likes, as it does any window it shows).
 DISPLAY="$nested" /usr/bin/xdotool key F11
-check "F11: the whole output" wait_until 5 size_is "1280 1024"
+check "F11: the whole output" wait_until 30 size_is "1280 1024"
 DISPLAY="$nested" /usr/bin/xdotool key Escape
-check "Esc: 304 x 423 again" wait_until 5 size_is "304 423"
-read -r left top _ <<<"$(client_geometry "$window")"
-# Weston's close button sits at the right of its title bar, above the window.
-click_at $((left + 304 - 14)) $((top - 14))
+check "Esc: 304 x 423 again" wait_until 30 size_is "304 423"
+# Weston's close button sits at the right of its title bar, above the window. Weston
+# places the window after full screen a moment later than it sizes it, and on a busy
+# machine may take the pointer's move after the click: the click is made where the
+# window has settled, and again while the viewer runs.
+close_xwayland() {
+    for _ in 1 2 3; do
+        read -r left top w _ <<<"$(settled_geometry)"
+        [ "$w" = 304 ] || return 1
+        click_at $((left + w - 14)) $((top - 14))
+        wait_until 10 ended && return 0
+    done
+}
+close_xwayland
 check "weston's close button ends the viewer with status 0" reap_viewer
 check "the close writes the new size (Ширина=$(stored Ширина), Высота=$(stored Высота))" \
     test "$(stored Ширина) $(stored Высота)" = "304 394"

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -237,6 +238,87 @@ TEST(FileNavigator, StepsFindAnScrsSideFileAmongTheScannedNames) {
     navigator.StepPrevious();
     EXPECT_EQ(host.Title, "Кадромир : 2/4  b.scr");
     EXPECT_EQ(host.State.BorderColour, DefaultScrBorder) << "gone since the scan";
+}
+
+// Names from DOS and Windows disks keep their code page's bytes: ИГРА.SCR beside игра.pal
+// in code page 866 or Windows-1251 differ but for letter case, as they did there. A step
+// finds the side file among the scanned names, and an open finds it in the folder.
+TEST(FileNavigator, AnOldCodePagesScrFindsItsSideFileOfAnotherCase) {
+    const struct {
+        const char* Page;
+        const char* Picture;
+        const char* Palette;
+    } cases[] = {
+        {"866", "\x88\x83\x90\x80.SCR", "\xa8\xa3\xe0\xa0.pal"},
+        {"866", "\xa8\xa3\xe0\xa0.scr", "\x88\x83\x90\x80.PAL"},
+        {"1251", "\xc8\xc3\xd0\xc0.SCR", "\xe8\xe3\xf0\xe0.pal"},
+        {"1251", "\xe8\xe3\xf0\xe0.Scr", "\xc8\xc3\xd0\xc0.Pal"},
+    };
+    for (const auto& c : cases) {
+        PictureDir dir({"a.spr", "b.spr"});
+        dir.Dir.Write(c.Picture, encoder::EncodeScr(PlaneBuffer{}));
+        dir.Dir.Write(c.Palette, std::vector<std::uint8_t>(16, 0x5A));
+        FakeHost host;
+        FileNavigator navigator(host);
+        navigator.OpenFile(dir / "b.spr");
+        navigator.StepNext();
+        ASSERT_EQ(navigator.CurrentFile(), dir / c.Picture) << c.Page;
+        EXPECT_EQ(host.State.BorderColour, 0x5A) << c.Page << " " << c.Picture << ", a step";
+        navigator.StepNext();
+        navigator.StepPrevious();
+        EXPECT_EQ(host.State.BorderColour, 0x5A) << c.Page << " " << c.Picture << ", back";
+        FakeHost opened;
+        FileNavigator opener(opened);
+        opener.OpenFile(dir / c.Picture);
+        EXPECT_EQ(opened.State.BorderColour, 0x5A) << c.Page << " " << c.Picture << ", an open";
+    }
+}
+
+// An SCR opened from another folder than the one listed (the open dialog, a drop, the
+// command line, the recent file) finds its side file of another letter case at once:
+// the names the old folder's scan saw say nothing of the new folder.
+TEST(FileNavigator, AnScrFromAnotherFolderFindsItsSideFileOfAnotherCase) {
+    const struct {
+        const char* Way;
+        std::function<void(FileNavigator&, const std::string&)> Open;
+    } ways[] = {
+        {"open", [](FileNavigator& n, const std::string& path) { n.OpenFile(path); }},
+        {"drop", [](FileNavigator& n, const std::string& path) { n.DropFiles(path); }},
+        {"command line",
+         [](FileNavigator& n, const std::string& path) {
+             n.StartupOpen({"kadromir", path}, Settings{}, "/");
+         }},
+        {"recent file",
+         [](FileNavigator& n, const std::string& path) {
+             Settings recent;
+             recent.OpenRecentFile = true;
+             recent.RecentFile = path;
+             n.StartupOpen({"kadromir"}, recent, "/");
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const bool scanDone : {true, false}) {
+            PictureDir listed({"a.spr", "b.scr"});
+            listed.Dir.Write("B.PAL", std::vector<std::uint8_t>(16, 0x11));
+            PictureDir other({"x.spr"});
+            other.Dir.Write("GAME.SCR", encoder::EncodeScr(PlaneBuffer{}));
+            other.Dir.Write("game.pal", std::vector<std::uint8_t>(16, 0x5A));
+            FakeHost host;
+            DeferredRunner runner;
+            FileNavigator navigator(host, UtcTimeOfDayMs, &runner);
+            navigator.OpenFile(listed / "a.spr");
+            runner.Finish(0);
+            ASSERT_TRUE(navigator.FileList());
+            way.Open(navigator, other / "GAME.SCR");
+            if (scanDone) {
+                ASSERT_EQ(runner.Jobs.size(), 2u) << way.Way;
+                runner.Finish(1);
+            }
+            EXPECT_EQ(navigator.CurrentFile(), other / "GAME.SCR") << way.Way;
+            EXPECT_EQ(host.State.BorderColour, 0x5A)
+                << way.Way << (scanDone ? "" : ", its folder's scan still running");
+        }
+    }
 }
 #endif
 
