@@ -9,6 +9,12 @@
 //   shell_host wic PICTURE OUT.bmp
 //       IWICImagingFactory::CreateDecoderFromFilename, the frame converted by the
 //       imaging component to 32-bit BGRA; prints the decoder's container format
+//   shell_host wic-parts PICTURE OUT.bmp
+//   shell_host wic-converted-parts PICTURE OUT.bmp
+//       the same read a rectangle at a time, as a program showing tiles, a crop or a
+//       zoomed view reads it: the frame's own 4-bit pixels with its palette, or the
+//       imaging component's 32-bit conversion of them; the rectangles' edges at odd and
+//       even columns and rows
 //   shell_host wic-memory PICTURE OUT.bmp
 //       the same from the file's bytes in a stream without a name
 //   shell_host wic-container FORMAT PICTURE OUT.bmp
@@ -212,8 +218,100 @@ IWICImagingFactory* Factory() {
     return factory;
 }
 
+// How a frame is read: whole, or a rectangle at a time.
+enum class Reading { Whole, FrameParts, ConvertedParts };
+
+// The rectangles a picture of `width` x `height` is read in: a grid whose lines fall on
+// odd and even columns and rows, so that a part may start inside a byte of 4-bit pixels.
+std::vector<WICRect> Parts(UINT width, UINT height) {
+    const auto cuts = [](UINT side) {
+        std::vector<INT> at{0};
+        for (const UINT cut : {1u, 37u, side / 2, side - 3}) {
+            if (cut > static_cast<UINT>(at.back()) && cut < side) {
+                at.push_back(static_cast<INT>(cut));
+            }
+        }
+        at.push_back(static_cast<INT>(side));
+        return at;
+    };
+    const std::vector<INT> xs = cuts(width), ys = cuts(height);
+    std::vector<WICRect> parts;
+    for (std::size_t row = 0; row + 1 < ys.size(); ++row) {
+        for (std::size_t column = 0; column + 1 < xs.size(); ++column) {
+            parts.push_back(
+                {xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]});
+        }
+    }
+    return parts;
+}
+
+// The 32-bit source read a part at a time into the whole picture.
+HRESULT ReadConvertedParts(IWICBitmapSource* source, Pixels& pixels) {
+    for (const WICRect& part :
+         Parts(static_cast<UINT>(pixels.Width), static_cast<UINT>(pixels.Height))) {
+        std::vector<std::uint32_t> block(static_cast<std::size_t>(part.Width) * part.Height);
+        const HRESULT result = source->CopyPixels(&part, static_cast<UINT>(part.Width) * 4,
+                                                  static_cast<UINT>(block.size() * 4),
+                                                  reinterpret_cast<BYTE*>(block.data()));
+        if (FAILED(result)) {
+            return result;
+        }
+        for (INT y = 0; y < part.Height; ++y) {
+            std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(y) * part.Width, part.Width,
+                        pixels.Bgra.begin() +
+                            static_cast<std::ptrdiff_t>(part.Y + y) * pixels.Width + part.X);
+        }
+    }
+    return S_OK;
+}
+
+// The frame's own 4-bit pixels read a part at a time, each part's rows starting at a
+// byte of their own, coloured from the frame's palette.
+HRESULT ReadFrameParts(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, Pixels& pixels) {
+    WICPixelFormatGUID format{};
+    frame->GetPixelFormat(&format);
+    if (format != GUID_WICPixelFormat4bppIndexed) {
+        return WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT;
+    }
+    IWICPalette* palette = nullptr;
+    HRESULT result = factory->CreatePalette(&palette);
+    WICColor colours[16]{};
+    UINT count = 0;
+    if (SUCCEEDED(result)) {
+        result = frame->CopyPalette(palette);
+    }
+    if (SUCCEEDED(result)) {
+        result = palette->GetColors(16, colours, &count);
+    }
+    if (palette != nullptr) {
+        palette->Release();
+    }
+    if (FAILED(result)) {
+        return result;
+    }
+    for (const WICRect& part :
+         Parts(static_cast<UINT>(pixels.Width), static_cast<UINT>(pixels.Height))) {
+        const UINT stride = (static_cast<UINT>(part.Width) * 4 + 7) / 8 + 3; // room to spare
+        std::vector<BYTE> block(static_cast<std::size_t>(stride) * part.Height, 0xEE);
+        result = frame->CopyPixels(&part, stride, static_cast<UINT>(block.size()), block.data());
+        if (FAILED(result)) {
+            return result;
+        }
+        for (INT y = 0; y < part.Height; ++y) {
+            for (INT x = 0; x < part.Width; ++x) {
+                const BYTE pair = block[static_cast<std::size_t>(y) * stride + x / 2];
+                const UINT index = x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+                pixels.Bgra[static_cast<std::size_t>(part.Y + y) * pixels.Width + part.X + x] =
+                    index < count ? colours[index] : 0;
+            }
+        }
+    }
+    return S_OK;
+}
+
 // The decoder's first frame in 32-bit BGRA, as the imaging component converts it.
-HRESULT FramePixels(IWICImagingFactory* factory, IWICBitmapDecoder* decoder, Pixels& pixels) {
+HRESULT FramePixels(IWICImagingFactory* factory, IWICBitmapDecoder* decoder, Pixels& pixels,
+                    Reading reading = Reading::Whole) {
     GUID container{};
     decoder->GetContainerFormat(&container);
     wchar_t text[40];
@@ -232,12 +330,17 @@ HRESULT FramePixels(IWICImagingFactory* factory, IWICBitmapDecoder* decoder, Pix
         pixels.Width = static_cast<int>(width);
         pixels.Height = static_cast<int>(height);
         pixels.Bgra.resize(static_cast<std::size_t>(width) * height);
-        result = converted->CopyPixels(nullptr, width * 4, width * height * 4,
-                                       reinterpret_cast<BYTE*>(pixels.Bgra.data()));
+        if (reading == Reading::Whole) {
+            result = converted->CopyPixels(nullptr, width * 4, width * height * 4,
+                                           reinterpret_cast<BYTE*>(pixels.Bgra.data()));
+        } else if (reading == Reading::ConvertedParts) {
+            result = ReadConvertedParts(converted, pixels);
+        } else {
+            result = ReadFrameParts(factory, frame, pixels);
+        }
         converted->Release();
     }
     frame->Release();
-    (void)factory;
     return result;
 }
 
@@ -256,7 +359,7 @@ int Decode(const std::wstring& how, const wchar_t* container, const wchar_t* pic
     HRESULT result = S_OK;
     std::vector<BYTE> bytes;
     IWICStream* memory = nullptr;
-    if (how == L"wic") {
+    if (how == L"wic" || how == L"wic-parts" || how == L"wic-converted-parts") {
         result = factory->CreateDecoderFromFilename(picture, nullptr, GENERIC_READ,
                                                     WICDecodeMetadataCacheOnDemand, &decoder);
     } else if (how == L"wic-memory") {
@@ -293,7 +396,10 @@ int Decode(const std::wstring& how, const wchar_t* container, const wchar_t* pic
     }
     Pixels pixels;
     if (SUCCEEDED(result)) {
-        result = FramePixels(factory, decoder, pixels);
+        result = FramePixels(factory, decoder, pixels,
+                             how == L"wic-parts"             ? Reading::FrameParts
+                             : how == L"wic-converted-parts" ? Reading::ConvertedParts
+                                                             : Reading::Whole);
     }
     if (decoder != nullptr) {
         decoder->Release();
@@ -528,7 +634,9 @@ int wmain(int argc, wchar_t** argv) {
         const HRESULT result = Thumbnail(argv[3], static_cast<UINT>(_wtoi(argv[2])),
                                          mode == L"thumbnail-stream", pixels);
         status = FAILED(result) ? Fail(result) : WriteBmp(pixels, argv[4]) ? 0 : Fail(E_FAIL);
-    } else if ((mode == L"wic" || mode == L"wic-memory") && argc == 4) {
+    } else if ((mode == L"wic" || mode == L"wic-memory" || mode == L"wic-parts" ||
+                mode == L"wic-converted-parts") &&
+               argc == 4) {
         status = Decode(mode, nullptr, argv[2], argv[3]);
     } else if (mode == L"wic-container" && argc == 5) {
         status = Decode(mode, argv[2], argv[3], argv[4]);

@@ -137,6 +137,15 @@ for picture in bands.rmb waves.scr diagonal.scr Game.SCR; do
         same_pixels "$bmp" "$(expected "$pictures/$picture" full)"
     cp "$bmp" "$out/" 2>/dev/null
 done
+# A program showing tiles, a crop or a zoomed view reads the picture a rectangle at a time.
+for how in wic-parts wic-converted-parts; do
+    for picture in bands.rmb diagonal.scr Game.SCR; do
+        bmp="$scratch/$how-$picture.bmp"
+        hosted "$how" "$(w "$pictures/$picture")" "$(w "$bmp")" >/dev/null
+        check "$picture read a rectangle at a time ($how): the converter's picture, pixel for pixel" \
+            same_pixels "$bmp" "$(expected "$pictures/$picture" full)"
+    done
+done
 check "an RMB's decoder names its container" \
     said_by 'container {612367B6-BA7B-474A-92B5-95D51B9B3D16}' wic "$(w "$pictures/bands.rmb")" "$(w "$scratch/x.bmp")"
 bmp="$scratch/wic-memory-bands.bmp"
