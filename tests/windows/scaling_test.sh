@@ -46,8 +46,25 @@ until_made "$scratch/rings.png" wine "$converter" "$(windows_path "$scratch/pict
     -o "$(windows_path "$scratch/rings.png")" 2>>"$out/wine.txt"
 
 # The probe's line KEY, without the key.
+# On a busy machine a wine program now and then starts too late to find the window, or
+# not at all: the probe is asked again until it answers.
 probed() { # KEY
-    wine "$probe" "$title" 2>/dev/null | tr -d '\r' | sed -n "s/^$1 //p"
+    local said
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        said="$(wine "$probe" "$title" 2>/dev/null | tr -d '\r' | sed -n "s/^$1 //p")"
+        [ -n "$said" ] && break
+        sleep 0.5
+    done
+    echo "$said"
+}
+# The first toolbar button's caption on screen is its text in the message font at the
+# window's scale (a pixel either way for rounding).
+label_scaled() { # -> whether so at $dpi
+    local said shown_w shown_h want_w want_h
+    said="$(probed label)"
+    read -r shown_w shown_h _ <<<"$said"
+    read -r want_w want_h <<<"$(grep -o " $dpi:[0-9]*x[0-9]*" <<<"$said" | sed 's/.*://; s/x/ /')"
+    [ -n "$want_h" ] && [ "$want_h" -gt 0 ] && within "$shown_w" "$want_w" 1 && within "$shown_h" "$want_h" 1
 }
 # Logical pixels to device pixels at DPI and back, rounded as the viewer rounds.
 device() { echo $(((2 * $1 * dpi + 96) / 192)); }
@@ -171,6 +188,7 @@ for dpi in 96 120 144 192; do
     images=$((16 * dpi / 96))
     check "the toolbar's images $images pixels a side ($(probed images))" \
         test "$(probed images)" = "$images"
+    check "and its captions in the scale's font ($(probed label))" label_scaled
     for key in 1 2; do
         if [ "$key" = 1 ]; then size="304 423"; else size="594 715"; fi
         xdotool key "$key"
@@ -289,7 +307,30 @@ for dpi in 96 120 144 192; do
         done
         check "the overview's tiles are the pictures at 192 device pixels, pixel for pixel" \
             wait_until 10 tiles_match
-        xdotool key Escape
+        # The pointer comes in device pixels: a click on the middle of a tile selects that
+        # tile, a double click opens its picture, as at 100 %.
+        tile_middle() { # N -> X Y on the screen
+            local left top width columns
+            read -r left top width _ <<<"$(wine "$probe" "$(xdotool getwindowname "$window")" \
+                2>/dev/null | tr -d '\r' | sed -n 's/^drawing //p')"
+            columns=$((($(logical "$width") - 8) / 152))
+            echo $((left + $(device $((16 + ($1 % columns) * 152 + 64))))) \
+                $((top + $(device $((16 + ($1 / columns) * 172 + 64)))))
+        }
+        title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+        read -r x y <<<"$(tile_middle 1)"
+        xdotool mousemove "$x" "$y" click 1
+        check "a click on the second tile selects it" \
+            wait_until 5 title_is 'Кадромир : 2/5  checker.spr'
+        read -r x y <<<"$(tile_middle 4)"
+        xdotool mousemove "$x" "$y" click --repeat 2 --delay 80 1
+        check "a double click on the fifth opens its picture" \
+            wait_until 5 title_is 'Кадромир : 5/5  waves.scr'
+        xdotool mousemove 0 0 key Right
+        check "in the picture's own view (Right wraps round to the first)" \
+            wait_until 5 title_is 'Кадромир : 1/5  bands.rmb'
+        xdotool key Left Left
+        wait_until 5 title_is "$title"
 
         # To a monitor of 200 %: the window grows by 4/3, and what 1 gave is laid out again
         # in logical pixels at the new scale. (Wine draws the menu bar and the frame at
@@ -314,6 +355,7 @@ for dpi in 96 120 144 192; do
             test "$status_height" -gt 28 -a "$status_text" -le $((status_width - 4))
         check "the toolbar's images at the new scale's size ($(probed images))" \
             test "$(probed images)" = 32
+        check "and its captions in the new scale's font ($(probed label))" label_scaled
         shoot "$out/viewer-moved-to-192-dpi.png" "$client_width"
         dpi=144
     fi

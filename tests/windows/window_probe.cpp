@@ -11,7 +11,13 @@
 //   menubar HEIGHT ONE_LINE        the menu bar's height, and one line's at that scale
 //   toolbar WIDTH RIGHT...         the toolbar's width and each button's right edge
 //   chrome MENU CAPTION STATUS TOOLBAR  1 for each part the window shows, else 0
-//   images SIDE                    the toolbar's images' side in pixels
+//   label WIDTH HEIGHT DPI:WxH...  the first button's caption: the size of its ink on
+//                                  the screen, and of its text's in the message font at
+//                                  96, 120, 144 and 192 DPI
+//   images SIDE                    the side in pixels of the toolbar's first image as the
+//                                  screen shows it: of the sizes the viewer's "open" image
+//                                  is drawn in (its icon 101), the one whose opaque pixels
+//                                  the first button shows exactly; 0 for none
 //   accessible NAME                the drawing area's name through the system's
 //                                  accessibility call (AccessibleObjectFromWindow)
 //   popup LEFT TOP                 a pop-up menu on screen, where it is
@@ -50,6 +56,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,6 +110,179 @@ using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
 template <typename Function> Function User32(const char* name) {
     return reinterpret_cast<Function>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// 32-bit pixels, rows from the top.
+struct Pixels {
+    int Width = 0, Height = 0;
+    std::vector<std::uint32_t> Bgra;
+    std::uint32_t At(int x, int y) const {
+        return Bgra[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                    static_cast<std::size_t>(x)];
+    }
+};
+
+// A bitmap's pixels through a DIB of 32 bits a pixel.
+Pixels PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
+    Pixels pixels{width, height,
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.Bgra.data(), &info, DIB_RGB_COLORS);
+    return pixels;
+}
+
+// The screen's pixels in a rectangle.
+Pixels ScreenPixels(const RECT& box) {
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    SelectObject(memory, previous);
+    Pixels pixels = PixelsOf(memory, bitmap, width, height);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// An icon's colours and which of its pixels are opaque.
+struct IconPixels {
+    Pixels Colours;
+    std::vector<bool> Opaque;
+};
+IconPixels IconAt(HMODULE program, int resource, int side) {
+    IconPixels icon;
+    const auto handle = static_cast<HICON>(
+        LoadImageW(program, MAKEINTRESOURCEW(resource), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+    ICONINFO info{};
+    if (handle == nullptr || !GetIconInfo(handle, &info)) {
+        return icon;
+    }
+    const HDC dc = CreateCompatibleDC(nullptr);
+    icon.Colours = PixelsOf(dc, info.hbmColor, side, side);
+    const Pixels mask = PixelsOf(dc, info.hbmMask, side, side);
+    DeleteDC(dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(handle);
+    const bool alpha = std::any_of(icon.Colours.Bgra.begin(), icon.Colours.Bgra.end(),
+                                   [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
+    for (std::size_t i = 0; i < icon.Colours.Bgra.size(); ++i) {
+        icon.Opaque.push_back(alpha ? (icon.Colours.Bgra[i] >> 24) == 0xFF
+                                    : (mask.Bgra[i] & 0xFFFFFF) == 0);
+    }
+    return icon;
+}
+
+// Whether the icon's opaque pixels are on the screen's pixels with its corner at (x, y).
+bool ShownAt(const IconPixels& icon, const Pixels& screen, int x, int y) {
+    const int side = icon.Colours.Width;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row * side + column);
+            if (icon.Opaque[i] &&
+                ((icon.Colours.Bgra[i] ^ screen.At(x + column, y + row)) & 0xFFFFFF) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Where the viewer's "open" image shows in its first toolbar button (in the button), and
+// its side, looked for from the largest drawn size down; side 0 when none is there.
+struct ShownImage {
+    int Side = 0, Left = 0, Top = 0;
+};
+ShownImage FindShownImage(HWND form, const Pixels& screen) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(form, &id);
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    wchar_t path[MAX_PATH * 4] = {};
+    DWORD length = sizeof path / sizeof path[0];
+    const bool named = process != nullptr && QueryFullProcessImageNameW(process, 0, path, &length);
+    if (process != nullptr) {
+        CloseHandle(process);
+    }
+    const HMODULE program =
+        named ? LoadLibraryExW(path, nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)
+              : nullptr;
+    ShownImage found;
+    if (program == nullptr) {
+        return found;
+    }
+    for (const int side : {48, 40, 32, 24, 20, 16}) {
+        const IconPixels icon = IconAt(program, 101, side);
+        if (icon.Colours.Width != side || side > screen.Width || side > screen.Height) {
+            continue;
+        }
+        for (int y = 0; y + side <= screen.Height && found.Side == 0; ++y) {
+            for (int x = 0; x + side <= screen.Width && found.Side == 0; ++x) {
+                if (ShownAt(icon, screen, x, y)) {
+                    found = {side, x, y};
+                }
+            }
+        }
+        if (found.Side != 0) {
+            break;
+        }
+    }
+    FreeLibrary(program);
+    return found;
+}
+
+// The width and height of the dark pixels (text on a light ground) in columns `from` on.
+SIZE InkSize(const Pixels& pixels, int from) {
+    int left = pixels.Width, right = -1, top = pixels.Height, bottom = -1;
+    for (int y = 0; y < pixels.Height; ++y) {
+        for (int x = std::max(from, 0); x < pixels.Width; ++x) {
+            const std::uint32_t pixel = pixels.At(x, y);
+            const int light =
+                static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF));
+            if (light < 3 * 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? SIZE{0, 0} : SIZE{right - left + 1, bottom - top + 1};
+}
+
+// The ink of a text drawn black on white in the message font at a scale.
+SIZE TextInk(const wchar_t* text, UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    User32<SystemParametersInfoForDpiCall>("SystemParametersInfoForDpi")(
+        SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC screen = GetDC(nullptr);
+    const HDC context = CreateCompatibleDC(screen);
+    const int width = 40 * static_cast<int>(dpi) / 96 * 8, height = 40 * static_cast<int>(dpi) / 96;
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previousBitmap = SelectObject(context, bitmap);
+    const HGDIOBJ previousFont = SelectObject(context, font);
+    RECT all{0, 0, width, height};
+    FillRect(context, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(context, RGB(0, 0, 0));
+    SetBkMode(context, TRANSPARENT);
+    TextOutW(context, 4, 4, text, lstrlenW(text));
+    SelectObject(context, previousFont);
+    SelectObject(context, previousBitmap);
+    const Pixels pixels = PixelsOf(context, bitmap, width, height);
+    DeleteObject(bitmap);
+    DeleteDC(context);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return InkSize(pixels, 0);
 }
 
 UINT DpiOf(HWND window) {
@@ -180,8 +360,35 @@ void PrintParts(HWND form) {
             }
         }
         std::printf("\n");
-        std::printf("images %d\n", static_cast<int>(reinterpret_cast<INT_PTR>(
-                                       GetPropW(toolbar, L"KadromirImageSide"))));
+        RECT first{};
+        if (count > 0 && SendMessageW(toolbar, TB_GETITEMRECT, 0, item.Pointer()) &&
+            item.Read(&first)) {
+            MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&first), 2);
+            const Pixels screen = ScreenPixels(first);
+            const ShownImage image = FindShownImage(form, screen);
+            std::printf("images %d\n", image.Side);
+            // The first button's caption: its ink on screen, right of the image, and the
+            // ink of its text in the message font at the window's scale.
+            wchar_t text[128] = {};
+            RemoteBuffer remote(toolbar, sizeof text);
+            remote.Write(text);
+            TBBUTTON button{};
+            RemoteBuffer remoteButton(toolbar, sizeof button);
+            if (SendMessageW(toolbar, TB_GETBUTTON, 0, remoteButton.Pointer()) &&
+                remoteButton.Read(&button) &&
+                SendMessageW(toolbar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand),
+                             remote.Pointer()) > 0 &&
+                remote.Read(text)) {
+                text[127] = L'\0';
+                const SIZE shown = InkSize(screen, image.Left + image.Side);
+                std::printf("label %ld %ld", shown.cx, shown.cy);
+                for (const UINT scale : {96u, 120u, 144u, 192u}) {
+                    const SIZE wanted = TextInk(text, scale);
+                    std::printf(" %u:%ldx%ld", scale, wanted.cx, wanted.cy);
+                }
+                std::printf("\n");
+            }
+        }
     }
 }
 

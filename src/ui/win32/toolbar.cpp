@@ -71,9 +71,6 @@ struct Toolbar::Native {
             }
             SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Images));
             SendMessageW(Bar, TB_SETBITMAPSIZE, 0, MAKELONG(side, side));
-            // What a tool reading the window finds the images' size by.
-            SetPropW(Bar, L"KadromirImageSide",
-                     reinterpret_cast<HANDLE>(static_cast<INT_PTR>(side)));
         }
         const HFONT previous = Font;
         Font = CreateMessageFont(dpi);
@@ -152,7 +149,6 @@ Toolbar::~Toolbar() {
         Impl->Window.RemoveMessageHandler(Impl.get());
         Impl->Window.RemoveScaleHandler(Impl.get());
         DetachContextMenu(Impl->Window, Impl->Bar);
-        RemovePropW(Impl->Bar, L"KadromirImageSide");
         DestroyWindow(Impl->Bar);
     }
     if (Impl->Images != nullptr) {
