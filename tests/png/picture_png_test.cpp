@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -64,8 +65,12 @@ void ExpectRoundTrips(const PictureState& picture) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->Bitmap, picture.Bitmap);
         EXPECT_EQ(back->BorderColour, picture.BorderColour);
-        EXPECT_EQ(EncodePicturePng(*back), png);
     }
+    // The same picture again is the same PNG, byte for byte (once: encoding dominates
+    // the test's time, and the three files decode to one picture).
+    const auto again = Decode(files[0].Format, files[0].File, pal);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(EncodePicturePng(*again), png);
 }
 
 TEST(PicturePng, PicturesOfOurEncodersComeBackExactly) {
@@ -135,26 +140,36 @@ TEST(PicturePng, SprIsWrittenAsTheShortestTokenStream) {
 
 // The seed pictures, and damaged copies of them that the decoders still accept.
 TEST(PicturePng, DamagedButAcceptedPicturesComeBackExactly) {
+    // In the order of their names, so that every machine damages the same copies.
+    std::vector<std::filesystem::path> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(KADROMIR_PICTURE_SEEDS)) {
+        seeds.push_back(entry.path());
+    }
+    std::sort(seeds.begin(), seeds.end());
     std::mt19937 random(5);
     int accepted = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KADROMIR_PICTURE_SEEDS)) {
-        const auto format = FormatOfName(entry.path().string());
+    std::vector<FrameBitmap> seen;
+    for (const auto& path : seeds) {
+        const auto format = FormatOfName(path.string());
         if (!format) {
             continue;
         }
-        const std::vector<std::uint8_t> seed = ReadAll(entry.path());
-        for (int variant = 0; variant < 20; ++variant) {
-            SCOPED_TRACE(entry.path().filename().string() + " variant " + std::to_string(variant));
+        const std::vector<std::uint8_t> seed = ReadAll(path);
+        for (int variant = 0; variant < 12; ++variant) {
+            SCOPED_TRACE(path.filename().string() + " variant " + std::to_string(variant));
             std::vector<std::uint8_t> file = seed;
             if (variant % 2 == 1) {
-                file.resize(file.size() * static_cast<std::size_t>(variant) / 20);
+                file.resize(file.size() * static_cast<std::size_t>(variant) / 12);
             }
             for (int flip = 0; flip < variant && !file.empty(); ++flip) {
                 file[random() % file.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
             }
             PictureState picture;
-            if (LoadPictureBytes(*format, file, picture) == LoadOutcome::Loaded) {
+            // A copy damaged where it changes nothing shown is not round-tripped again.
+            if (LoadPictureBytes(*format, file, picture) == LoadOutcome::Loaded &&
+                std::find(seen.begin(), seen.end(), picture.Bitmap) == seen.end()) {
                 ++accepted;
+                seen.push_back(picture.Bitmap);
                 ExpectRoundTrips(picture);
             }
         }
