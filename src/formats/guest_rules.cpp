@@ -76,7 +76,9 @@ bool ClaimedByContent(PictureFormat format, std::span<const std::uint8_t> bytes,
         return bytes.size() >= RmbMarkOffset + RmbMark.size() &&
                std::equal(RmbMark.begin(), RmbMark.end(), bytes.begin() + RmbMarkOffset) &&
                total >= RmbMinimumSize && total <= GuestStreamLimit(format) &&
-               !LooksLikeTga(bytes, total);
+               !LooksLikeTga(bytes, total) &&
+               // An SCR's header may hold the mark's bytes too; its own mark decides.
+               FormatOfContent(bytes) != PictureFormat::Scr;
     case PictureFormat::Spr:
         return false;
     }

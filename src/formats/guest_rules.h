@@ -20,8 +20,9 @@ std::size_t GuestStreamLimit(PictureFormat format);
 // Whether `bytes`, the whole of a file or stream of `total` bytes (the first bytes of it
 // where it is longer than the format's limit), may be taken for a picture of the format
 // by their content alone: an SCR by its lead and signature; an RMB by its mark, a whole
-// picture's size and nothing of a TGA image (whose 32-bit headers can hold the RMB
-// mark's three bytes at the same place); an SPR never, as it has no mark.
+// picture's size and nothing of a TGA image or an SCR (whose headers can hold the RMB
+// mark's three bytes at the same place); an SPR never, as it has no mark. No bytes are
+// claimed by two formats.
 bool ClaimedByContent(PictureFormat format, std::span<const std::uint8_t> bytes,
                       std::uint64_t total);
 

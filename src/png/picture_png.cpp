@@ -119,11 +119,15 @@ ColourCode NearestCode(std::uint32_t rgb) {
         }
         return sum;
     };
+    // The first code of the least distance; a photograph asks this for every one of its
+    // tens of thousands of colours, so each code's distance is worked out once.
     int best = 0;
-    for (int code = 1; code < 256; ++code) {
-        if (distance(ColourCodeTable::PaletteForm[static_cast<std::size_t>(code)]) <
-            distance(ColourCodeTable::PaletteForm[static_cast<std::size_t>(best)])) {
+    int bestDistance = distance(ColourCodeTable::PaletteForm[0]);
+    for (int code = 1; code < 256 && bestDistance > 0; ++code) {
+        const int each = distance(ColourCodeTable::PaletteForm[static_cast<std::size_t>(code)]);
+        if (each < bestDistance) {
             best = code;
+            bestDistance = each;
         }
     }
     return static_cast<ColourCode>(best);

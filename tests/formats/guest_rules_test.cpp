@@ -75,6 +75,12 @@ TEST(GuestRules, WhatIsClaimedByContent) {
     scr.resize(200, 0);
     std::vector<std::uint8_t> lowerT = scr;
     lowerT[5] = 't';
+    // An SCR of an RMB's size whose header holds the RMB's mark where an RMB has it
+    // (marker A and two unused bytes): found by fuzzing, claimed by both until the RMB
+    // gave way to SCR's own mark.
+    std::vector<std::uint8_t> scrWithRmbMark = scr;
+    scrWithRmbMark.resize(RmbMinimumSize, 0);
+    std::copy(RmbMark.begin(), RmbMark.end(), scrWithRmbMark.begin() + RmbMarkOffset);
 
     const struct {
         const char* What;
@@ -92,6 +98,8 @@ TEST(GuestRules, WhatIsClaimedByContent) {
         {"an SCR", PictureFormat::Scr, scr, true},
         {"an SCR's signature with a lower-case t", PictureFormat::Scr, lowerT, false},
         {"an SCR as RMB", PictureFormat::Rmb, scr, false},
+        {"an SCR with the RMB's mark", PictureFormat::Scr, scrWithRmbMark, true},
+        {"an SCR with the RMB's mark, as RMB", PictureFormat::Rmb, scrWithRmbMark, false},
         {"an SPR never", PictureFormat::Spr, rmb, false},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,11 @@ query() { # KEY [VALUE] (KEY from HKCU)
     local key="HKEY_CURRENT_USER${1#HKCU}" name='@=' file="$scratch/query.reg"
     [ $# -gt 1 ] && name="\"$2\"="
     rm -f "$file"
-    wine regedit /E "$(windows_path "$file")" "$key" >/dev/null 2>&1
+    # A busy machine's wine now and then fails to start a program at all: asked again.
+    for _ in 1 2 3; do
+        wine regedit /E "$(windows_path "$file")" "$key" >/dev/null 2>&1
+        [ -f "$file" ] && break
+    done
     [ -f "$file" ] || return 0
     iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' |
         awk -v section="[$key]" -v name="$name" '
@@ -40,7 +44,14 @@ query() { # KEY [VALUE] (KEY from HKCU)
             inside && index($0, name) == 1 { print substr($0, length(name) + 1) }' |
         sed 's/^"//; s/"$//; s/\\"/"/g; s/\\\\/\\/g'
 }
-key_exists() { wine reg query "$1" >/dev/null 2>&1; }
+# Whether a key is there; asked again before a no is believed, as above.
+key_exists() {
+    for _ in 1 2 3; do
+        wine reg query "$1" >/dev/null 2>&1 && return 0
+        sleep 1
+    done
+    return 1
+}
 classes='HKCU\Software\Classes'
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kadromir'
 
