@@ -228,19 +228,46 @@ std::variant<PngPicture, PngRefusal> ReadPicturePng(std::span<const std::uint8_t
         }
     }
 
-    // Any other PNG: its colours, numbered in the order the rows first show them.
-    std::vector<std::uint8_t> rgba(Pixels * 4);
-    if (const int error = spng_decode_image(png, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0);
-        error != 0) {
+    // Any other PNG: its colours, numbered in the order the rows first show them. Read a
+    // row at a time where the rows come in order: the whole picture as RGBA would be
+    // 256 KiB that nothing else needs.
+    const bool interlaced = header.interlace_method != SPNG_INTERLACE_NONE;
+    constexpr std::size_t RowBytes = std::size_t{FrameBitmap::Width} * 4;
+    std::vector<std::uint8_t> rgba(interlaced ? Pixels * 4 : RowBytes);
+    const auto cannotRead = [](int error) {
         return PngRefusal{std::string("the PNG's pixels cannot be read: ") + spng_strerror(error)};
+    };
+    if (const int error =
+            interlaced
+                ? spng_decode_image(png, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0)
+                : spng_decode_image(png, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_PROGRESSIVE);
+        error != 0) {
+        return cannotRead(error);
     }
-    std::unordered_map<std::uint32_t, std::uint32_t> seen; // colour -> its number
+    std::unordered_map<std::uint32_t, std::uint16_t> seen; // colour -> its number
     std::vector<ColourCode> codes;                         // by number
-    std::vector<std::uint32_t> numbers(Pixels);
+    std::vector<std::uint16_t> numbers(Pixels);            // at most 65,536 colours
+    const std::uint8_t* row = rgba.data();
+    std::uint32_t lastColour = 0;
     for (std::size_t i = 0; i < Pixels; ++i) {
-        const std::uint32_t rgb = (std::uint32_t{rgba[4 * i]} << 16) |
-                                  (std::uint32_t{rgba[4 * i + 1]} << 8) | rgba[4 * i + 2];
-        auto [found, added] = seen.try_emplace(rgb, static_cast<std::uint32_t>(seen.size()));
+        const std::size_t x = i % FrameBitmap::Width;
+        if (x == 0) {
+            if (interlaced) {
+                row = rgba.data() + i * 4;
+            } else if (const int error = spng_decode_row(png, rgba.data(), rgba.size());
+                       error != 0 && error != SPNG_EOI) {
+                return cannotRead(error);
+            }
+        }
+        const std::uint32_t rgb = (std::uint32_t{row[4 * x]} << 16) |
+                                  (std::uint32_t{row[4 * x + 1]} << 8) | row[4 * x + 2];
+        // Pictures come in runs of one colour: the look-up is made where the colour changes.
+        if (i > 0 && rgb == lastColour) {
+            numbers[i] = numbers[i - 1];
+            continue;
+        }
+        lastColour = rgb;
+        auto [found, added] = seen.try_emplace(rgb, static_cast<std::uint16_t>(seen.size()));
         if (added) {
             const auto code =
                 nearest ? std::optional<ColourCode>(NearestCode(rgb)) : CodeOfColour(rgb);
