@@ -244,11 +244,15 @@ std::variant<PngPicture, PngRefusal> ReadPicturePng(std::span<const std::uint8_t
         error != 0) {
         return cannotRead(error);
     }
-    std::unordered_map<std::uint32_t, std::uint16_t> seen; // colour -> its number
-    std::vector<ColourCode> codes;                         // by number
-    std::vector<std::uint16_t> numbers(Pixels);            // at most 65,536 colours
+    // Each colour's code, found once; the codes numbered in the order the rows first
+    // show them (with --nearest two colours may land on one code: they become one).
+    std::unordered_map<std::uint32_t, ColourCode> seen; // colour -> its code
+    std::array<int, 256> numberOf;
+    numberOf.fill(-1);
+    std::vector<ColourCode> distinct;
     const std::uint8_t* row = rgba.data();
     std::uint32_t lastColour = 0;
+    std::uint8_t lastNumber = 0;
     for (std::size_t i = 0; i < Pixels; ++i) {
         const std::size_t x = i % FrameBitmap::Width;
         if (x == 0) {
@@ -262,47 +266,36 @@ std::variant<PngPicture, PngRefusal> ReadPicturePng(std::span<const std::uint8_t
         const std::uint32_t rgb = (std::uint32_t{row[4 * x]} << 16) |
                                   (std::uint32_t{row[4 * x + 1]} << 8) | row[4 * x + 2];
         // Pictures come in runs of one colour: the look-up is made where the colour changes.
-        if (i > 0 && rgb == lastColour) {
-            numbers[i] = numbers[i - 1];
-            continue;
-        }
-        lastColour = rgb;
-        auto [found, added] = seen.try_emplace(rgb, static_cast<std::uint16_t>(seen.size()));
-        if (added) {
-            const auto code =
-                nearest ? std::optional<ColourCode>(NearestCode(rgb)) : CodeOfColour(rgb);
-            if (!code) {
-                return PngRefusal{"pixel " + std::to_string(i % FrameBitmap::Width) + "," +
-                                  std::to_string(i / FrameBitmap::Width) + " has the colour " +
-                                  Hex(rgb) +
-                                  ", which is none of the 256 code colours (--nearest takes "
-                                  "each colour to the nearest one)"};
+        if (i == 0 || rgb != lastColour) {
+            lastColour = rgb;
+            auto found = seen.find(rgb);
+            if (found == seen.end()) {
+                const auto code =
+                    nearest ? std::optional<ColourCode>(NearestCode(rgb)) : CodeOfColour(rgb);
+                if (!code) {
+                    return PngRefusal{"pixel " + std::to_string(i % FrameBitmap::Width) + "," +
+                                      std::to_string(i / FrameBitmap::Width) + " has the colour " +
+                                      Hex(rgb) +
+                                      ", which is none of the 256 code colours (--nearest takes "
+                                      "each colour to the nearest one)"};
+                }
+                found = seen.emplace(rgb, *code).first;
             }
-            codes.push_back(*code);
+            int& number = numberOf[found->second];
+            if (number < 0) {
+                number = static_cast<int>(distinct.size());
+                distinct.push_back(found->second);
+            }
+            // Past 16 the picture is refused below; its count is still made.
+            lastNumber = static_cast<std::uint8_t>(number & 0x0F);
         }
-        numbers[i] = found->second;
+        picture.Indices[i] = lastNumber;
     }
-    // With --nearest two colours may land on one code: they become one.
-    if (!nearest && codes.size() > 16) {
-        return PngRefusal{"the picture has " + std::to_string(codes.size()) +
-                          " distinct colours; at most 16 fit"};
-    }
-    std::vector<ColourCode> distinct;
-    std::vector<std::uint8_t> remap(codes.size());
-    for (std::size_t c = 0; c < codes.size(); ++c) {
-        auto found = std::find(distinct.begin(), distinct.end(), codes[c]);
-        remap[c] = static_cast<std::uint8_t>(found - distinct.begin());
-        if (found == distinct.end()) {
-            distinct.push_back(codes[c]);
-        }
-    }
+    // Without --nearest each colour is a code of its own: as many codes as colours.
     if (distinct.size() > 16) {
         return PngRefusal{"the picture has " + std::to_string(distinct.size()) +
                           " distinct colours" + (nearest ? " after --nearest" : "") +
                           "; at most 16 fit"};
-    }
-    for (std::size_t i = 0; i < Pixels; ++i) {
-        picture.Indices[i] = remap[numbers[i]];
     }
     std::copy(distinct.begin(), distinct.end(), picture.Palette.begin());
     return picture;
