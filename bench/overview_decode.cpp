@@ -1,9 +1,10 @@
 // Every tile of a folder decoded as the overview decodes them (the tile decoder's
-// workers, each tile's pixels made and kept within the overview's budget) next to a
+// workers, each tile kept within the overview's budget) next to a
 // floor: the same tiles decoded in a plain loop split over as many threads, an SCR's
 // .pal found among the names the folder's scan saw in both. Prints the
-// medians of RUNS runs of each in milliseconds, then the number of tiles.
-// Usage: overview_decode DIRECTORY THREADS [RUNS]
+// medians of RUNS runs of each in milliseconds, then the number of tiles. With SIDE and
+// COUNT, the first COUNT pictures at SIDE pixels (128 and all of them otherwise).
+// Usage: overview_decode DIRECTORY THREADS [RUNS [SIDE COUNT]]
 #include "app/folder_overview.h"
 #include "formats/picture_formats.h"
 #include "navigation/file_list.h"
@@ -53,16 +54,13 @@ double AsTheOverviewDoes(const std::vector<std::string>& names, const std::strin
     std::mutex lock;
     std::condition_variable done;
     std::size_t delivered = 0;
-    TileCache<DrawnTile> kept(FolderOverview::DefaultBudgetBytes);
+    TileCache<Tile> kept(FolderOverview::DefaultBudgetBytes);
     const auto start = std::chrono::steady_clock::now();
     {
         TileDecoder decoder(threads,
                             [&](std::uint64_t, int index, std::shared_ptr<const Tile> tile) {
-                                auto drawn = std::make_shared<DrawnTile>();
-                                drawn->Picture = TileImage(*tile);
-                                drawn->Source = std::move(tile);
                                 const std::lock_guard<std::mutex> guard(lock);
-                                kept.Put(names[static_cast<std::size_t>(index)], std::move(drawn));
+                                kept.Put(names[static_cast<std::size_t>(index)], std::move(tile));
                                 if (++delivered == names.size()) {
                                     done.notify_all();
                                 }
@@ -88,7 +86,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fputs("usage: overview_decode DIRECTORY THREADS [RUNS]\n", stderr);
+        std::fputs("usage: overview_decode DIRECTORY THREADS [RUNS [SIDE COUNT]]\n", stderr);
         return 2;
     }
     std::string directory = argv[1];
@@ -97,19 +95,23 @@ int main(int argc, char** argv) {
     }
     const auto threads = static_cast<unsigned>(std::atoi(argv[2]));
     const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
+    const int side = argc > 5 ? std::atoi(argv[4]) : 128;
+    const auto count = argc > 5 ? static_cast<std::size_t>(std::atoll(argv[5])) : SIZE_MAX;
     const DirectoryEntries entries = ScanAndSortDirectory(directory, SplitMasks(PictureMasks()));
     std::vector<std::string> names, paths;
     for (const DirectoryEntry entry : entries) {
+        if (names.size() == count) {
+            break;
+        }
         names.emplace_back(entry.Name);
         paths.push_back(directory + names.back());
     }
-    constexpr int Side = 128;
     const PaletteNames& palettes = entries.Palettes();
-    PlainLoop(paths, palettes, threads, Side); // the files in the page cache for both
+    PlainLoop(paths, palettes, threads, side); // the files in the page cache for both
     std::vector<double> floor, overview;
     for (int run = 0; run < runs; ++run) {
-        floor.push_back(PlainLoop(paths, palettes, threads, Side));
-        overview.push_back(AsTheOverviewDoes(names, directory, palettes, threads, Side));
+        floor.push_back(PlainLoop(paths, palettes, threads, side));
+        overview.push_back(AsTheOverviewDoes(names, directory, palettes, threads, side));
     }
     std::printf("%.1f %.1f %zu\n", Median(floor), Median(overview), names.size());
     return 0;

@@ -19,14 +19,14 @@ case "${1:-run}" in
   # Windows form with its cross compiler, under wine in two locales made for the test;
   # full screen under twm (a manager without the desktop conventions), the pointer read
   # back through the X fixes extension; the benchmarks' full-screen floor with X's
-  # shared memory; stress-ng to load the machine while the suite runs.
+  # shared memory, the overview's screens timed by X's reports of drawing; stress-ng to load the machine while the suite runs.
   test) packages+=(libgtest-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth openbox icewm xdotool
                    x11-xkb-utils x11-utils x11-xserver-utils wmctrl imagemagick clang-format
                    desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
                    libxml2-utils dpkg-dev file libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
                    python3-gi tumbler dbus-daemon libglib2.0-bin bc lintian weston xwayland
                    wine wine64 locales g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nsis xxd
-                   twm libxfixes-dev libxcb-shm0-dev stress-ng) ;;
+                   twm libxfixes-dev libxcb-shm0-dev libxcb-damage0-dev stress-ng) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   # The Windows form: the cross compiler and zlib for it (libspng is built from its
   # Debian source, fetched by scripts/windows.sh; GoogleTest from libgtest-dev's), the
@@ -39,12 +39,13 @@ case "${1:-run}" in
   # from dpkg-shlibdeps.
   package) packages+=(dpkg-dev file libgdk-pixbuf-2.0-dev binutils) ;;
   # The desktop measurements run in the test session's virtual X server; full screen's
-  # floor puts its images through X's shared memory.
+  # floor puts its images through X's shared memory; the overview's screens are timed by
+  # X's reports of drawing (Damage).
   # The converter is measured next to gdk-pixbuf's own thumbnailer; the batch floor
   # deflates with zlib.
   bench) packages+=(libgtest-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth openbox icewm xdotool
                     x11-utils x11-xserver-utils wmctrl imagemagick libgdk-pixbuf2.0-bin
-                    zlib1g-dev bc libxcb-shm0-dev) ;;
+                    zlib1g-dev bc libxcb-shm0-dev libxcb-damage0-dev) ;;
   *) echo "usage: setup.sh [run|test|fuzz|bench|package|windows]" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = --list ]; then

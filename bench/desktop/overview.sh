@@ -15,25 +15,12 @@ runs="${6:-5}"
 source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 place="$(mktemp -d)"
 trap 'stop_x_session; rm -rf "$place"' EXIT
-mkdir "$place/big" "$place/samples"
+mkdir "$place/samples"
 "$samples" "$place/samples" >/dev/null
 "$converter" "$place/samples/rings.spr" -o "$place/rings.png"
 colour="$(convert "$place/rings.png" -format '%[hex:p{60,128}]' info: | cut -c1-6)"
-# 10,000 names, the three formats in turn, as hard links; every other SCR has its .pal
-# beside it in another letter case.
-perl -e '
-    my ($samples, $dir) = @ARGV;
-    my @kinds = ("rings.spr", "waves.scr", "bands.rmb");
-    for my $i (0 .. 9999) {
-        my $kind = $kinds[$i % 3];
-        (my $ext = $kind) =~ s/.*\.//;
-        my $name = sprintf("%s/p%05d.%s", $dir, $i, $ext);
-        link("$samples/$kind", $name) or die "$name: $!";
-        if ($ext eq "scr" && $i % 2) {
-            my $pal = sprintf("%s/P%05d.PAL", $dir, $i);
-            link("$samples/waves.pal", $pal) or die "$pal: $!";
-        }
-    }' "$place/samples" "$place/big"
+source "$(dirname "$0")/overview_folder.sh"
+overview_folder "$place/samples" "$place/big"
 cp "$viewer" "$place/kadromir"
 # The window takes the whole screen.
 printf '[Настройки]\nИспользовать сохранённые координаты=1\nx=0\ny=0\nШирина=1280\nВысота=995\n' \

@@ -3,6 +3,7 @@
 #include "base/code_pages.h"
 #include "overview/tile_decoder.h"
 #include "ui/paint_box.h"
+#include "ui/timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,12 @@ constexpr std::uint32_t Opaque = 0xFF000000u;
 // The selection's frame lies in the gap around its cell.
 constexpr int SelectionWidth = 3;
 
-// The bytes a kept tile of `side` takes, near enough to size the look-ahead.
+// The bytes a kept tile of `side` takes (its name of a usual length), to size the
+// look-ahead and the budget.
 std::size_t TileBytesAt(int side) {
-    const auto pixels = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
-    return pixels * (1 + sizeof(std::uint32_t)) + sizeof(DrawnTile) + sizeof(Tile);
+    Tile tile;
+    tile.Indices.resize(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    return tile.Bytes() + TileCache<Tile>::EntryBytes("p00000.spr");
 }
 
 ui::Rect RectOf(const CellBounds& bounds) {
@@ -34,22 +37,20 @@ void DrawFrame(ui::Canvas& canvas, const ui::Rect& box, int width, std::uint32_t
 
 } // namespace
 
-ui::Image TileImage(const Tile& tile) {
-    ui::Image image;
+ui::IndexedImageView TileImage(const Tile& tile) {
     if (tile.Refused || tile.Side <= 0) {
-        return image;
+        return {};
     }
-    image.Width = image.Height = tile.Side;
-    image.Pixels.resize(tile.Indices.size());
-    for (std::size_t i = 0; i < tile.Indices.size(); ++i) {
-        image.Pixels[i] = Opaque | tile.Palette[tile.Indices[i] & 0x0F];
-    }
-    return image;
+    return {tile.Side, tile.Side, tile.Indices, tile.Palette};
 }
 
-FolderOverview::FolderOverview(ui::PaintBox& area, Host host, std::size_t budgetBytes,
-                               unsigned threads)
-    : Area(area), Owner(std::move(host)), ThreadCount(threads), Kept(budgetBytes) {}
+FolderOverview::FolderOverview(ui::Form& form, ui::PaintBox& area, Host host,
+                               std::size_t budgetBytes, unsigned threads)
+    : Area(area), Owner(std::move(host)), ThreadCount(threads), Kept(budgetBytes),
+      LeastBudget(budgetBytes),
+      HoldTimer(std::make_unique<ui::Timer>(form, ui::Timer::Kind::Precise, WholeScreenWaitMs)) {
+    HoldTimer->OnTick = [this] { PaintHeldScreen(); };
+}
 
 FolderOverview::~FolderOverview() = default;
 
@@ -66,9 +67,25 @@ void FolderOverview::KeepDeviceSide() {
     if (side != DecodedSide) {
         // Tiles of another side are of no more use: their room goes to the new ones.
         Kept.Clear();
-        ++Generation;
+        NewGeneration();
         DecodedSide = side;
     }
+}
+
+void FolderOverview::NewGeneration() {
+    ++Generation;
+    Underway.clear();
+    ArrivedFirst = ArrivedEnd = 0;
+}
+
+void FolderOverview::Relayout() {
+    Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
+    KeepDeviceSide();
+    // A screen and what lies around it stay kept whatever the display's size: tiles in
+    // view never push each other out.
+    const auto inView = static_cast<std::size_t>(Grid.Columns()) *
+                        static_cast<std::size_t>(Grid.RowsInView() + 1);
+    Kept.SetBudget(std::max(LeastBudget, 3 * inView * TileBytesAt(DecodedSide)));
 }
 
 std::optional<std::size_t> FolderOverview::Selected() const {
@@ -91,12 +108,8 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
         Decoder = std::make_unique<TileDecoder>(
             ThreadCount, [this, address = Mailbox.Here()](std::uint64_t generation, int index,
                                                           std::shared_ptr<const Tile> tile) {
-                // The pixels are made here, off the window thread.
-                auto drawn = std::make_shared<DrawnTile>();
-                drawn->Picture = TileImage(*tile);
-                drawn->Source = std::move(tile);
-                address.Post([this, generation, index, drawn = std::move(drawn)] {
-                    Delivered(generation, index, drawn);
+                address.Post([this, generation, index, tile = std::move(tile)] {
+                    Delivered(generation, index, tile);
                 });
             });
     }
@@ -107,19 +120,22 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
     Entries = list;
     Palettes = std::make_shared<const PaletteNames>(list.Palettes());
     Directory = directory;
-    ++Generation;
+    NewGeneration();
     IsShown = true;
     Typing.Reset();
-    Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
-    KeepDeviceSide();
+    Relayout();
     Selection = current && *current < Entries.size() ? static_cast<int>(*current) : 0;
     Changed();
 }
 
 void FolderOverview::Hide() {
     IsShown = false;
+    Holding = false;
+    HoldTimer->Stop();
     if (Decoder) {
-        Decoder->Request(Generation, {}, DecodedSide);
+        for (const int index : Decoder->Withdraw(Generation)) {
+            Underway.erase(index);
+        }
     }
 }
 
@@ -138,7 +154,7 @@ void FolderOverview::ListChanged(const DirectoryEntries& list, const std::string
     Entries = list;
     Palettes = std::make_shared<const PaletteNames>(list.Palettes());
     Directory = directory;
-    ++Generation;
+    NewGeneration();
     // Its own file, else the one now in its place in the list's order (the last when
     // it stood after every one).
     const DirectoryEntry was{name, lowerName};
@@ -165,6 +181,26 @@ void FolderOverview::Changed() {
         Owner.SetTitle(TitleLine());
     }
     RequestTiles();
+    ShowScreen();
+}
+
+void FolderOverview::ShowScreen() {
+    MissingInView = 0;
+    const int end = Grid.EndVisible(Scroll, Count());
+    for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
+        MissingInView += Kept.Find(NameOf(static_cast<std::size_t>(i))) == nullptr;
+    }
+    if (MissingInView == 0) {
+        PaintHeldScreen();
+    } else if (!Holding) {
+        Holding = true;
+        HoldTimer->Start();
+    }
+}
+
+void FolderOverview::PaintHeldScreen() {
+    Holding = false;
+    HoldTimer->Stop();
     Area.Repaint();
 }
 
@@ -185,8 +221,7 @@ void FolderOverview::SetScale(TileScale scale) {
         return;
     }
     CurrentScale = scale;
-    Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
-    KeepDeviceSide();
+    Relayout();
     Changed();
 }
 
@@ -194,8 +229,7 @@ void FolderOverview::Resized() {
     if (!IsShown) {
         return;
     }
-    Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
-    KeepDeviceSide();
+    Relayout();
     Scroll = std::min(Scroll, Grid.MaxScroll(Count()));
     Changed();
 }
@@ -205,7 +239,7 @@ void FolderOverview::ScrollTo(int position) {
     if (placed != Scroll) {
         Scroll = placed;
         RequestTiles();
-        Area.Repaint();
+        ShowScreen();
     }
 }
 
@@ -280,13 +314,18 @@ void FolderOverview::OpenSelected() {
     }
 }
 
-std::shared_ptr<const DrawnTile> FolderOverview::KeptTile(std::size_t index) {
+std::shared_ptr<const Tile> FolderOverview::KeptTile(std::size_t index) {
     return index < Entries.size() ? Kept.Find(NameOf(index)) : nullptr;
 }
 
 void FolderOverview::RequestTiles(bool renewInView) {
     if (!Decoder) {
         return;
+    }
+    // What still waits is asked for again in the new order; what a worker has begun
+    // comes as it is.
+    for (const int index : Decoder->Withdraw(Generation)) {
+        Underway.erase(index);
     }
     std::vector<TileDecoder::Job> jobs;
     if (IsShown && Count() > 0) {
@@ -299,7 +338,7 @@ void FolderOverview::RequestTiles(bool renewInView) {
         for (const int index : TileRequestOrder(Grid, Scroll, Count(), room)) {
             const std::string name = NameOf(static_cast<std::size_t>(index));
             const bool renew = renewInView && index >= first && index < end;
-            if (renew || !Kept.Find(name)) {
+            if ((renew || !Kept.Find(name)) && Underway.insert(index).second) {
                 jobs.push_back({index, Directory + name, Palettes});
             }
         }
@@ -308,22 +347,43 @@ void FolderOverview::RequestTiles(bool renewInView) {
 }
 
 void FolderOverview::Delivered(std::uint64_t generation, int index,
-                               std::shared_ptr<const DrawnTile> tile) {
+                               std::shared_ptr<const Tile> tile) {
     if (generation != Generation || index < 0 || index >= Count()) {
         return;
     }
-    Kept.Put(NameOf(static_cast<std::size_t>(index)), std::move(tile));
+    Underway.erase(index);
+    const std::string name = NameOf(static_cast<std::size_t>(index));
+    const bool renewed = Kept.Find(name) != nullptr;
+    Kept.Put(name, std::move(tile));
     if (!IsShown || index < Grid.FirstVisible(Scroll) ||
         index >= Grid.EndVisible(Scroll, Count())) {
         return;
     }
-    // One paint for the tiles that came together.
+    if (Holding) {
+        if (!renewed && --MissingInView <= 0) {
+            PaintHeldScreen();
+        }
+        return;
+    }
+    // One paint for the tiles that came together, of their rows alone.
+    if (ArrivedFirst == ArrivedEnd) {
+        ArrivedFirst = index;
+        ArrivedEnd = index + 1;
+    } else {
+        ArrivedFirst = std::min(ArrivedFirst, index);
+        ArrivedEnd = std::max(ArrivedEnd, index + 1);
+    }
     if (!PaintPosted) {
         PaintPosted = true;
         Mailbox.Here().Post([this] {
             PaintPosted = false;
-            if (IsShown) {
-                Area.Repaint();
+            const int first = ArrivedFirst, end = ArrivedEnd;
+            ArrivedFirst = ArrivedEnd = 0;
+            if (IsShown && first < end) {
+                const CellBounds top = Grid.Cell(first, Scroll);
+                const CellBounds bottom = Grid.Cell(end - 1, Scroll);
+                Area.RepaintPart({0, top.Top, Area.Bounds().Width,
+                                  bottom.Top + bottom.Height - top.Top});
             }
         });
     }
@@ -331,11 +391,18 @@ void FolderOverview::Delivered(std::uint64_t generation, int index,
 
 void FolderOverview::Paint(ui::Canvas& canvas) {
     const ui::Rect area = Area.Bounds();
+    const ui::Rect part = canvas.PaintedPart();
     canvas.FillRect({0, 0, area.Width, area.Height}, OverviewColour::Ground);
     const int end = Grid.EndVisible(Scroll, Count());
     for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
-        const std::string name = NameOf(static_cast<std::size_t>(i));
         const ui::Rect cell = RectOf(Grid.Cell(i, Scroll));
+        // The selection's frame lies around the cell.
+        if (!ui::Overlap(part, {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
+                                cell.Width + 2 * SelectionWidth,
+                                cell.Height + 2 * SelectionWidth})) {
+            continue;
+        }
+        const std::string name = NameOf(static_cast<std::size_t>(i));
         const ui::Rect picture = RectOf(Grid.Picture(i, Scroll));
         const int tileHeight = Grid.Side() + 2 * OverviewLayout::Border;
         const ui::Rect tileBox{cell.Left, cell.Top, cell.Width, tileHeight};
@@ -353,12 +420,12 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
         if (!kept) {
             // Not decoded yet: an empty frame, filled in when the tile comes.
             DrawFrame(canvas, picture, 1, OverviewColour::Pending);
-        } else if (kept->Source->Refused) {
+        } else if (kept->Refused) {
             canvas.FillRect(tileBox, OverviewColour::Refused);
-            canvas.DrawCaption(picture, kept->Source->Refusal, OverviewColour::RefusalText);
+            canvas.DrawCaption(picture, kept->Refusal, OverviewColour::RefusalText);
         } else {
-            canvas.FillRect(tileBox, Opaque | kept->Source->Border);
-            canvas.StretchDraw(kept->Picture, picture);
+            canvas.FillRect(tileBox, Opaque | kept->Border);
+            canvas.StretchDrawIndexed(TileImage(*kept), picture);
         }
         canvas.DrawCaption(nameBox, ReadableName(name),
                            selected ? OverviewColour::SelectedName : OverviewColour::Name);

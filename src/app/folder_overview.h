@@ -18,26 +18,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace kadromir {
 
 namespace ui {
 class Canvas;
+class Form;
 class PaintBox;
+class Timer;
 } // namespace ui
 
 class TileDecoder;
 
-// A tile as the window draws it: the decoder's result and its pixels, made once.
-struct DrawnTile {
-    std::shared_ptr<const Tile> Source;
-    ui::Image Picture;
-    std::size_t Bytes() const {
-        return Source->Bytes() + sizeof(DrawnTile) + Picture.Pixels.size() * sizeof(std::uint32_t);
-    }
-};
-// The tile's pixels as the window draws them (empty for a refusal).
-ui::Image TileImage(const Tile& tile);
+// The tile's pixels as the window draws them, seen where the tile keeps them (empty for
+// a refusal).
+ui::IndexedImageView TileImage(const Tile& tile);
 
 // The overview's colours (0xFFRRGGBB): its ground, a tile not decoded yet (a frame),
 // a refused file's tile, the selection's frame, the names.
@@ -61,12 +57,18 @@ class FolderOverview {
         // The user chose another scale (to be remembered).
         std::function<void(TileScale scale)> ScaleChosen;
     };
-    // The tiles kept take at most this much.
-    static constexpr std::size_t DefaultBudgetBytes = std::size_t{40} << 20;
+    // The tiles kept take at most this much, or three screens of them where a screen
+    // holds more.
+    static constexpr std::size_t DefaultBudgetBytes = std::size_t{8} << 20;
 
-    // `threads` decode (the machine's cores for 0), started on the first Show.
-    FolderOverview(ui::PaintBox& area, Host host, std::size_t budgetBytes = DefaultBudgetBytes,
-                   unsigned threads = 0);
+    // A new screen waits this long at most for the tiles in view, to show whole at once;
+    // after it, the tiles come in as they are decoded.
+    static constexpr int WholeScreenWaitMs = 12;
+
+    // The overview in `area` of `form`. `threads` decode (the machine's cores for 0),
+    // started on the first Show.
+    FolderOverview(ui::Form& form, ui::PaintBox& area, Host host,
+                   std::size_t budgetBytes = DefaultBudgetBytes, unsigned threads = 0);
     ~FolderOverview();
     FolderOverview(const FolderOverview&) = delete;
     FolderOverview& operator=(const FolderOverview&) = delete;
@@ -106,18 +108,29 @@ class FolderOverview {
     // What the title says for the selection: "Кадромир : 3/12  CAT.SPR".
     std::string TitleLine() const;
     // The kept tile of entry `index`, if decoded.
-    std::shared_ptr<const DrawnTile> KeptTile(std::size_t index);
+    std::shared_ptr<const Tile> KeptTile(std::size_t index);
+    // What the tiles kept take, and the most they may.
+    std::size_t KeptBytes() const { return Kept.Bytes(); }
+    std::size_t BudgetBytes() const { return Kept.Budget(); }
 
   private:
     void Select(int index);
     // The selection in view, the title, the decoding asked for, a paint.
     void Changed();
     void ScrollTo(int position);
+    // Paints the screen now if every tile in view is kept, else once they are, or the
+    // wait is over.
+    void ShowScreen();
+    void PaintHeldScreen();
     // Asks the decoder for the tiles in view, then those around them, that are not kept;
     // with `renewInView`, those in view again too (a file may have changed under its
     // name), the kept ones shown until the new ones come.
     void RequestTiles(bool renewInView = false);
-    void Delivered(std::uint64_t generation, int index, std::shared_ptr<const DrawnTile> tile);
+    void Delivered(std::uint64_t generation, int index, std::shared_ptr<const Tile> tile);
+    // Tiles already asked for or under way are of an older list or scale.
+    void NewGeneration();
+    // The grid for the area's size and the scale; the tiles' side and the budget with it.
+    void Relayout();
     std::string NameOf(std::size_t index) const;
     // The tiles' side in the display's device pixels: decoded at that size, each of the
     // picture's samples is one pixel of the screen at any scale.
@@ -139,11 +152,21 @@ class FolderOverview {
     int Selection = 0;
     int Scroll = 0;
     TypeAhead Typing;
-    TileCache<DrawnTile> Kept;
+    TileCache<Tile> Kept;
+    std::size_t LeastBudget;
     int DecodedSide = 0;
     // Tiles of an older list or scale are dropped when they come.
     std::uint64_t Generation = 1;
+    // The tiles of this generation a worker is decoding or has delivered to the mailbox:
+    // not asked for again.
+    std::unordered_set<int> Underway;
+    // The tiles come since the last paint, to be painted together: [first, end).
+    int ArrivedFirst = 0, ArrivedEnd = 0;
     bool PaintPosted = false;
+    // A new screen held back for its tiles: how many in view are still to come.
+    bool Holding = false;
+    int MissingInView = 0;
+    std::unique_ptr<ui::Timer> HoldTimer;
     // Declared before the decoder: the workers are joined before it goes.
     ui::WindowThreadMailbox Mailbox;
     std::unique_ptr<TileDecoder> Decoder;

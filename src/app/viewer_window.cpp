@@ -116,7 +116,7 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     parts.DrawingArea->OnResize = [&viewer] { viewer.LayoutDrawingArea(); };
     form->OnClientResize = [&viewer] { viewer.LayoutDrawingArea(); };
     viewer.FolderView = std::make_unique<FolderOverview>(
-        *parts.DrawingArea,
+        *parts.Form, *parts.DrawingArea,
         FolderOverview::Host{[&viewer](const std::string& title) {
                                  viewer.Parts.Form->SetCaption(title);
                                  viewer.Parts.DrawingArea->SetAccessibleName(title);

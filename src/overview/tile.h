@@ -23,7 +23,13 @@ struct Tile {
     bool Refused = false;
     std::string Refusal;
 
-    std::size_t Bytes() const { return sizeof(Tile) + Indices.size() + Refusal.size(); }
+    // The room it takes: itself with its shared owner's count, the indices, a refusal's
+    // text where it is longer than a short string keeps inside.
+    std::size_t Bytes() const {
+        constexpr std::size_t Shared = 2 * sizeof(long) + 2 * sizeof(void*);
+        return sizeof(Tile) + Shared + Indices.capacity() +
+               (Refusal.capacity() >= sizeof(std::string) ? Refusal.capacity() + 1 : 0);
+    }
 };
 
 // The tile of the picture file at `path`, `side` pixels a side (1 to 4096). Reads the

@@ -33,19 +33,22 @@ template <class Kept> class TileCache {
         }
         Drop(name);
         Order.push_front(name);
-        Used += tile->Bytes();
+        Used += tile->Bytes() + EntryBytes(name);
         Tiles.emplace(name, Entry{std::move(tile), Order.begin()});
-        while (Used > BudgetBytes && Tiles.size() > 1) {
-            Drop(Order.back());
-        }
+        FitBudget();
     }
     void Drop(const std::string& name) {
         const auto found = Tiles.find(name);
         if (found != Tiles.end()) {
-            Used -= found->second.Value->Bytes();
+            Used -= found->second.Value->Bytes() + EntryBytes(name);
             Order.erase(found->second.Place);
             Tiles.erase(found);
         }
+    }
+    // A new budget: the oldest go until the tiles fit it.
+    void SetBudget(std::size_t budgetBytes) {
+        BudgetBytes = budgetBytes;
+        FitBudget();
     }
     void Clear() {
         Tiles.clear();
@@ -57,11 +60,25 @@ template <class Kept> class TileCache {
     std::size_t Count() const { return Tiles.size(); }
     std::size_t Budget() const { return BudgetBytes; }
 
+    // What keeping a tile under `name` takes beside the tile: the name twice (in the
+    // order and as the key, on the heap where it is longer than a short string keeps
+    // inside), the list's node and the table's node with its bucket.
+    static std::size_t EntryBytes(const std::string& name) {
+        const std::size_t onHeap = name.size() >= sizeof(std::string) ? name.size() + 1 : 0;
+        return 2 * (sizeof(std::string) + onHeap) + 2 * sizeof(void*) +
+               sizeof(std::pair<const std::string, Entry>) + 3 * sizeof(void*);
+    }
+
   private:
     struct Entry {
         std::shared_ptr<const Kept> Value;
         std::list<std::string>::iterator Place;
     };
+    void FitBudget() {
+        while (Used > BudgetBytes && Tiles.size() > 1) {
+            Drop(Order.back());
+        }
+    }
 
     std::size_t BudgetBytes;
     std::size_t Used = 0;

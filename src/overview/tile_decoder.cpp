@@ -32,6 +32,18 @@ void TileDecoder::Request(std::uint64_t generation, std::vector<Job> jobs, int s
     Waiting.notify_all();
 }
 
+std::vector<int> TileDecoder::Withdraw(std::uint64_t generation) {
+    std::vector<int> indices;
+    const std::lock_guard<std::mutex> guard(Lock);
+    if (generation == Generation) {
+        for (const Job& job : Queue) {
+            indices.push_back(job.Index);
+        }
+    }
+    Queue.clear();
+    return indices;
+}
+
 void TileDecoder::Work() {
     for (;;) {
         Job job;

@@ -40,6 +40,9 @@ class TileDecoder {
     // Decodes `jobs` in their order at `side` pixels, in place of every job still
     // waiting.
     void Request(std::uint64_t generation, std::vector<Job> jobs, int side);
+    // Takes back every job still waiting: the indices of those asked for `generation`.
+    // What a worker has begun is delivered.
+    std::vector<int> Withdraw(std::uint64_t generation);
     unsigned Threads() const { return static_cast<unsigned>(Workers.size()); }
 
   private:

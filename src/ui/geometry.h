@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kadromir::ui {
@@ -27,5 +28,24 @@ struct Image {
     std::vector<std::uint32_t> Pixels;
     bool Empty() const { return Width <= 0 || Height <= 0; }
 };
+
+// Pixels of a few colours, seen where they are kept: Width x Height palette indices, row
+// by row from the top, and the palette's 0x00RRGGBB colours (an index past its end
+// draws black). A quarter of the room of the same pixels as 32-bit values.
+struct IndexedImageView {
+    int Width = 0, Height = 0;
+    std::span<const std::uint8_t> Indices;
+    std::span<const std::uint32_t> Palette;
+    bool Empty() const {
+        return Width <= 0 || Height <= 0 ||
+               Indices.size() < static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    }
+};
+
+// Whether two rectangles share a pixel.
+constexpr bool Overlap(const Rect& a, const Rect& b) {
+    return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+           b.Top < a.Top + a.Height;
+}
 
 } // namespace kadromir::ui

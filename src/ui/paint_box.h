@@ -19,6 +19,8 @@ class Canvas {
     // pixel replication and dropping (nearest neighbour), with no smoothing. An empty
     // image or target draws nothing.
     virtual void StretchDraw(const Image& image, const Rect& target) = 0;
+    // The same for pixels kept as palette indices.
+    virtual void StretchDrawIndexed(const IndexedImageView& image, const Rect& target) = 0;
     // Fills the rectangle with an opaque 0xFFRRGGBB colour.
     virtual void FillRect(const Rect& target, std::uint32_t colour) = 0;
     // One line of UTF-8 text (a name, a caption) centred in the box in the platform's own font and
@@ -28,6 +30,10 @@ class Canvas {
     // The same text broken at its spaces into as many lines as it needs to fit the box's
     // width, the lines centred in the box.
     virtual void DrawNote(const Rect& box, const std::string& text, std::uint32_t colour) = 0;
+
+    // The part of the box this paint shows, in logical pixels: what is drawn outside it
+    // does not show, and a handler may leave it out.
+    virtual Rect PaintedPart() const = 0;
 
     // The paint box's size in the display's device pixels.
     virtual Size PixelSize() const = 0;
@@ -62,6 +68,8 @@ class PaintBox {
     void Repaint();
     // Paints the part given in device pixels at once; the rest keeps what it shows.
     void RepaintPixels(const Rect& part);
+    // Paints the part given in logical pixels at once; the rest keeps what it shows.
+    void RepaintPart(const Rect& part);
     // The pop-up menu shown where the user asks for a context menu on the box.
     void SetContextMenu(Menu& menu);
     // Shows that menu as the keyboard opens it: its top-left corner at a point of the

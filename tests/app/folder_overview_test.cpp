@@ -84,6 +84,10 @@ class RecordingCanvas : public ui::Canvas {
     void StretchDraw(const ui::Image& image, const ui::Rect& target) override {
         Drawn.push_back({image.Width, target});
     }
+    void StretchDrawIndexed(const ui::IndexedImageView& image, const ui::Rect& target) override {
+        Drawn.push_back({image.Width, target});
+    }
+    ui::Rect PaintedPart() const override { return Part; }
     void FillRect(const ui::Rect& target, std::uint32_t colour) override {
         Filled.push_back({target, colour});
     }
@@ -107,6 +111,7 @@ class RecordingCanvas : public ui::Canvas {
         }
         return n;
     }
+    ui::Rect Part{0, 0, 1 << 20, 1 << 20};
     std::vector<std::pair<int, ui::Rect>> Drawn;
     std::vector<std::pair<ui::Rect, std::uint32_t>> Filled;
     std::vector<Caption> Captions;
@@ -515,9 +520,9 @@ class FolderOverviewTest : public QObject {
         const Tile rewritten =
             DecodeTile(Dir->Path() + "a.spr",
                        static_cast<int>(std::lround(128 * Viewer->Ui().DrawingArea->PixelRatio())));
-        QVERIFY(before->Source->Indices != rewritten.Indices);
+        QVERIFY(before->Indices != rewritten.Indices);
         Viewer->RefreshTick();
-        QTRY_VERIFY(Viewer->Overview().KeptTile(0)->Source->Indices == rewritten.Indices);
+        QTRY_VERIFY(Viewer->Overview().KeptTile(0)->Indices == rewritten.Indices);
         std::filesystem::remove(test_support::NativePath(Dir->Path() + "c.spr"));
         Viewer->RefreshTick();
         QCOMPARE(Title(), QString("Кадромир : 4/4  d.spr"));

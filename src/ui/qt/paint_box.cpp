@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -15,14 +16,18 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace kadromir::ui {
 namespace {
 
 class QtCanvas final : public Canvas {
   public:
-    QtCanvas(QPainter& painter, const QWidget& box) : Painter(painter), Box(box) {}
+    QtCanvas(QPainter& painter, const QWidget& box, const QRect& part)
+        : Painter(painter), Box(box), Part(part) {}
     void StretchDraw(const Image& image, const Rect& target) override {
         if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
             return;
@@ -33,6 +38,29 @@ class QtCanvas final : public Canvas {
         Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         Painter.setCompositionMode(QPainter::CompositionMode_Source);
         Painter.drawImage(QRect(target.Left, target.Top, target.Width, target.Height), view);
+    }
+
+    void StretchDrawIndexed(const IndexedImageView& image, const Rect& target) override {
+        if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
+            return;
+        }
+        std::array<QRgb, 256> colours;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            colours[i] = 0xFF000000u | (i < image.Palette.size() ? image.Palette[i] : 0u);
+        }
+        if (IndicesIntoStore(image, target, colours)) {
+            return;
+        }
+        QImage view(image.Indices.data(), image.Width, image.Height, image.Width,
+                    QImage::Format_Indexed8);
+        view.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
+        Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        Painter.setCompositionMode(QPainter::CompositionMode_Source);
+        Painter.drawImage(QRect(target.Left, target.Top, target.Width, target.Height), view);
+    }
+
+    Rect PaintedPart() const override {
+        return {Part.x(), Part.y(), Part.width(), Part.height()};
     }
 
     Size PixelSize() const override {
@@ -87,29 +115,66 @@ class QtCanvas final : public Canvas {
     // run set once, each repeated row copied, where Qt's scaled blit would sample every
     // device pixel (the most of a full-screen step's time). Only where the painter draws
     // into an image of 32-bit pixels with nothing but a shift; false leaves it to Qt.
-    bool ExpandIntoStore(const Image& image, const Rect& target) {
+    // Where the painter draws: an image of 32-bit pixels (the window's store), reached
+    // from the painter's coordinates through a scale and a shift alone; and the part of
+    // it this paint may write. None where Qt must draw.
+    struct Store {
+        QImage* Pixels = nullptr;
+        QTransform ToStore;
+        QRect Writable;
+    };
+    std::optional<Store> DirectStore() const {
         QPaintEngine* engine = Painter.paintEngine();
         QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
-        if (image.Empty() || device == nullptr || device->devType() != QInternal::Image) {
-            return false;
+        if (device == nullptr || device->devType() != QInternal::Image || Painter.hasClipping()) {
+            return std::nullopt;
         }
         auto& store = *static_cast<QImage*>(device);
         const QImage::Format format = store.format();
-        const int multiple = target.Width / image.Width;
         const QTransform toStore = Painter.deviceTransform();
         if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
              format != QImage::Format_ARGB32_Premultiplied) ||
-            multiple < 1 || target.Width != multiple * image.Width ||
-            target.Height != multiple * image.Height || toStore.type() > QTransform::TxTranslate ||
-            toStore.dx() != qRound(toStore.dx()) || toStore.dy() != qRound(toStore.dy())) {
+            toStore.type() > QTransform::TxScale) {
+            return std::nullopt;
+        }
+        QRect writable = store.rect();
+        if (const QRegion clip = engine->systemClip(); !clip.isEmpty()) {
+            writable &= clip.boundingRect();
+        }
+        return Store{&store, toStore, writable};
+    }
+    // The target in the store's pixels, where its edges fall on whole pixels.
+    static std::optional<QRect> WholePixels(const QTransform& toStore, const Rect& target) {
+        const QRectF mapped =
+            toStore.mapRect(QRectF(target.Left, target.Top, target.Width, target.Height));
+        const QRect whole(qRound(mapped.left()), qRound(mapped.top()), qRound(mapped.width()),
+                          qRound(mapped.height()));
+        const auto near = [](qreal a, int b) { return std::abs(a - b) < 1e-6; };
+        if (!near(mapped.left(), whole.left()) || !near(mapped.top(), whole.top()) ||
+            !near(mapped.width(), whole.width()) || !near(mapped.height(), whole.height())) {
+            return std::nullopt;
+        }
+        return whole;
+    }
+
+    // A whole multiple written straight into the window's pixels: each picture pixel's
+    // run set once, each repeated row copied, where Qt's scaled blit would sample every
+    // device pixel (the most of a full-screen step's time). Only where the painter draws
+    // into an image of 32-bit pixels with nothing but a shift; false leaves it to Qt.
+    bool ExpandIntoStore(const Image& image, const Rect& target) {
+        const std::optional<Store> into = DirectStore();
+        const int multiple = image.Empty() ? 0 : target.Width / image.Width;
+        if (!into || into->ToStore.type() > QTransform::TxTranslate || multiple < 1 ||
+            target.Width != multiple * image.Width || target.Height != multiple * image.Height) {
             return false;
         }
-        const int left = target.Left + qRound(toStore.dx());
-        const int top = target.Top + qRound(toStore.dy());
-        QRect area = QRect(left, top, target.Width, target.Height) & store.rect();
-        if (const QRegion clip = engine->systemClip(); !clip.isEmpty()) {
-            area &= clip.boundingRect();
+        const std::optional<QRect> placed = WholePixels(into->ToStore, target);
+        if (!placed) {
+            return false;
         }
+        const int left = placed->left(), top = placed->top();
+        const QRect area = *placed & into->Writable;
+        QImage& store = *into->Pixels;
         const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
         uchar* const pixels = store.bits(); // once: each scanLine() would check for sharing
         const QRgb* made = nullptr;         // the last row set from the picture
@@ -133,8 +198,36 @@ class QtCanvas final : public Canvas {
         return true;
     }
 
+    // Indices drawn a pixel for a pixel straight into the window's pixels through the
+    // palette: no picture of 32-bit pixels made on the way. False leaves it to Qt.
+    bool IndicesIntoStore(const IndexedImageView& image, const Rect& target,
+                          const std::array<QRgb, 256>& colours) {
+        const std::optional<Store> into = DirectStore();
+        const std::optional<QRect> placed =
+            into ? WholePixels(into->ToStore, target) : std::nullopt;
+        if (!placed || placed->width() != image.Width || placed->height() != image.Height) {
+            return false;
+        }
+        const QRect area = *placed & into->Writable;
+        QImage& store = *into->Pixels;
+        uchar* const pixels = store.bits();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row =
+                reinterpret_cast<QRgb*>(pixels + static_cast<qsizetype>(y) * store.bytesPerLine());
+            const std::uint8_t* source =
+                image.Indices.data() +
+                static_cast<std::size_t>(y - placed->top()) * static_cast<std::size_t>(image.Width) +
+                (area.left() - placed->left());
+            for (int x = area.left(); x <= area.right(); ++x) {
+                row[x] = colours[*source++];
+            }
+        }
+        return true;
+    }
+
     QPainter& Painter;
     const QWidget& Box;
+    QRect Part;
 };
 
 class PaintWidget final : public QWidget {
@@ -167,10 +260,10 @@ class PaintWidget final : public QWidget {
     bool HidesPointerWhenStill() const { return HidesPointer; }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         if (Box.OnPaint) {
             QPainter painter(this);
-            QtCanvas canvas(painter, *this);
+            QtCanvas canvas(painter, *this, event->rect());
             Box.OnPaint(canvas);
         }
     }
@@ -261,6 +354,12 @@ void PaintBox::RepaintPixels(const Rect& part) {
         const int right = qCeil((part.Left + part.Width) / ratio);
         const int bottom = qCeil((part.Top + part.Height) / ratio);
         Impl->Widget->repaint(left, top, right - left, bottom - top);
+    }
+}
+
+void PaintBox::RepaintPart(const Rect& part) {
+    if (Impl->Widget) {
+        Impl->Widget->repaint(part.Left, part.Top, part.Width, part.Height);
     }
 }
 

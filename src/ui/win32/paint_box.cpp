@@ -10,6 +10,7 @@
 #include "window_class.h"
 
 #include <algorithm>
+#include <vector>
 #include <windowsx.h>
 
 namespace kadromir::ui {
@@ -20,11 +21,53 @@ constexpr wchar_t ClassName[] = L"KadromirPaintBox";
 // Draws in logical pixels onto a box whose corner lies at `origin` in its parent.
 class GdiCanvas final : public Canvas {
   public:
-    GdiCanvas(HDC target, const Point& origin, int dpi, HFONT font, const Size& pixels)
-        : Target(target), Origin(origin), Dpi(dpi), Font(font), Pixels(pixels) {}
+    GdiCanvas(HDC target, const Point& origin, int dpi, HFONT font, const Size& pixels,
+              const Rect& part)
+        : Target(target), Origin(origin), Dpi(dpi), Font(font), Pixels(pixels), Part(part) {}
     void StretchDraw(const Image& image, const Rect& logical) override {
         StretchDrawPixels(image, ToDeviceWithin(Origin, logical, Dpi));
     }
+
+    void StretchDrawIndexed(const IndexedImageView& image, const Rect& logical) override {
+        const Rect target = ToDeviceWithin(Origin, logical, Dpi);
+        if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
+            return;
+        }
+        // Eight bits a pixel with the palette: the system reads the indices as they are
+        // kept, where each row starts on a four-byte boundary.
+        struct {
+            BITMAPINFOHEADER Header;
+            RGBQUAD Colours[256];
+        } info{};
+        info.Header.biSize = sizeof info.Header;
+        info.Header.biWidth = image.Width;
+        info.Header.biHeight = -image.Height; // rows from the top
+        info.Header.biPlanes = 1;
+        info.Header.biBitCount = 8;
+        info.Header.biCompression = BI_RGB;
+        info.Header.biClrUsed = 256;
+        for (std::size_t i = 0; i < image.Palette.size() && i < 256; ++i) {
+            const std::uint32_t colour = image.Palette[i];
+            info.Colours[i] = {static_cast<BYTE>(colour & 0xFF), static_cast<BYTE>((colour >> 8) & 0xFF),
+                               static_cast<BYTE>((colour >> 16) & 0xFF), 0};
+        }
+        const std::uint8_t* rows = image.Indices.data();
+        std::vector<std::uint8_t> padded;
+        if (const int stride = (image.Width + 3) & ~3; stride != image.Width) {
+            padded.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.Height));
+            for (int y = 0; y < image.Height; ++y) {
+                std::copy_n(rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width),
+                            image.Width, padded.data() + static_cast<std::size_t>(y) * stride);
+            }
+            rows = padded.data();
+        }
+        SetStretchBltMode(Target, COLORONCOLOR);
+        StretchDIBits(Target, target.Left, target.Top, target.Width, target.Height, 0, 0,
+                      image.Width, image.Height, rows, reinterpret_cast<const BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS, SRCCOPY);
+    }
+
+    Rect PaintedPart() const override { return Part; }
 
     Size PixelSize() const override { return Pixels; }
 
@@ -96,6 +139,7 @@ class GdiCanvas final : public Canvas {
     int Dpi;
     HFONT Font;
     Size Pixels;
+    Rect Part;
 };
 
 } // namespace
@@ -191,8 +235,13 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         const HGDIOBJ previous = SelectObject(memory, bitmap);
         SetViewportOrgEx(memory, -part.left, -part.top, nullptr);
         if (self->Box->OnPaint) {
+            // The part in logical pixels, a pixel wider each way than rounding could make it.
+            const Rect logical = ToLogical(
+                RectFromEdges(part.left, part.top, part.right, part.bottom), self->Dpi());
             GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont(),
-                             {client.right, client.bottom});
+                             {client.right, client.bottom},
+                             {logical.Left - 1, logical.Top - 1, logical.Width + 2,
+                              logical.Height + 2});
             self->Box->OnPaint(canvas);
         }
         BitBlt(screen, part.left, part.top, width, height, memory, part.left, part.top, SRCCOPY);
@@ -292,6 +341,11 @@ void PaintBox::Repaint() {
 void PaintBox::RepaintPixels(const Rect& part) {
     const RECT area{part.Left, part.Top, part.Left + part.Width, part.Top + part.Height};
     RedrawWindow(Impl->Window, &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void PaintBox::RepaintPart(const Rect& part) {
+    const Rect device = ToDeviceWithin(Impl->Origin(), part, Impl->Dpi());
+    RepaintPixels(device);
 }
 
 void PaintBox::SetContextMenu(Menu& menu) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The folder overview of 10,000 pictures in full screen under Xvfb and openbox, at
+# 1920 x 1080 with 128-pixel tiles and at 3840 x 2160 with 64-pixel tiles, the Linux
+# form or the Windows form under wine: Enter to the first screen of tiles whole and End
+# to the last screen whole (medians), next to a floor measured in the same run: as many
+# tiles as would cover the whole screen with no gaps decoded on both cores, plus one put
+# of the whole screen (a bare program's key to a screen-sized image: one shared-memory
+# put on X, one StretchDIBits on Windows); and the peak memory with the overview open
+# above the viewer's own on one picture in the same window.
+# Usage: overview_screens.sh linux|windows VIEWER BARE_FULL_SCREEN|BARE_VIEWER CONVERTER SAMPLES
+#        KEY_LATENCY OVERVIEW_SCREEN_PROBE OVERVIEW_DECODE [RUNS]
+set -euo pipefail
+form="$1"
+viewer="$(realpath "$2")"
+bare="$(realpath "$3")"
+converter="$4"
+samples="$5"
+key_latency="$6"
+probe="$7"
+decode="$8"
+runs="${9:-5}"
+source "$(dirname "$0")/../../tests/e2e/xsession.sh"
+source "$(dirname "$0")/../../tests/windows/wine_paths.sh"
+source "$(dirname "$0")/overview_folder.sh"
+place="$(mktemp -d)"
+trap 'if [ "$form" = windows ]; then wineserver -k >/dev/null 2>&1 || true; fi; stop_x_session; rm -rf "$place"' EXIT
+if [ "$form" = windows ]; then
+    export WINEPREFIX="$place/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+fi
+mkdir "$place/samples"
+"$samples" "$place/samples" >/dev/null
+overview_folder "$place/samples" "$place/big"
+"$converter" "$place/samples/rings.spr" -o "$place/rings.png"
+colour="$(convert "$place/rings.png" -format '%[hex:p{60,128}]' info: | cut -c1-6)"
+start="$place/big/p00000.spr"
+if [ "$form" = windows ]; then
+    cp "$viewer" "$place/kadromir.exe"
+    viewer_command=(wine "$place/kadromir.exe" "$(windows_path "$start")")
+else
+    cp "$viewer" "$place/kadromir"
+    viewer_command=("$place/kadromir" "$start")
+fi
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
+
+for setting in 1920x1080:128 3840x2160:64; do
+    size="${setting%:*}" side="${setting#*:}"
+    width="${size%x*}" height="${size#*x}"
+    printf '[Настройки]\nМасштаб обзора=%s\n' "$side" >"$place/Кадромир.кфг"
+    start_x_session "$size" openbox
+    if [ "$form" = windows ]; then wineserver -p; fi
+    # The put: a bare program's key to a screen-sized image of another colour.
+    if [ "$form" = windows ]; then
+        convert -size "$size" xc:'#336699' -type TrueColor "BMP3:$place/a.bmp"
+        convert -size "$size" xc:'#996633' -type TrueColor "BMP3:$place/b.bmp"
+        bare_command=(wine "$bare" --full-screen "$(windows_path "$place/a.bmp")" "$(windows_path "$place/b.bmp")")
+    else
+        convert -size "$size" xc:'#336699' -depth 8 "BGRA:$place/a.bgra"
+        convert -size "$size" xc:'#996633' -depth 8 "BGRA:$place/b.bgra"
+        bare_command=("$bare" "$place/a.bgra" "$place/b.bgra")
+    fi
+    read -r put _ <<<"$("$key_latency" --strip 100 40 336699 996633 "${bare_command[@]}")"
+    tiles=$(((width * height + side * side - 1) / (side * side)))
+    read -r decoding _ _ <<<"$("$decode" "$place/big" 2 5 "$side" "$tiles")"
+    enter=() first=() end=() extra=()
+    for _ in $(seq "$runs"); do
+        read -r e f l own peak <<<"$("$probe" "$side" "$colour" "${viewer_command[@]}")"
+        enter+=("$e") first+=("$f") end+=("$l") extra+=("$(((peak - own) / 1024))")
+    done
+    e="$(printf '%s\n' "${enter[@]}" | median)"
+    f="$(printf '%s\n' "${first[@]}" | median)"
+    l="$(printf '%s\n' "${end[@]}" | median)"
+    m="$(printf '%s\n' "${extra[@]}" | median)"
+    awk -v s="$form, $size, $side-pixel tiles" -v e="$e" -v f="$f" -v l="$l" -v m="$m" \
+        -v d="$decoding" -v p="$put" -v n="$tiles" -v r="$runs" -v t="$([ "$side" = 128 ] && echo 16 || echo 24)" 'BEGIN {
+        floor = d + p
+        printf "%s: Enter to the first screen whole %s ms, End to the last %s ms (first change %s ms); floor %.1f ms (%d tiles decoded on both cores %.1f + one put %.1f); ratios %.2f and %.2f (target 2.00); peak memory with the overview +%s MB over the picture'"'"'s (target +%s); medians of %d\n", s, e, l, f, floor, n, d, p, e / floor, l / floor, m, t, r }'
+    if [ "$form" = windows ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    stop_x_session
+done
