@@ -108,9 +108,15 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
         Decoder = std::make_unique<TileDecoder>(
             ThreadCount, [this, address = Mailbox.Here()](std::uint64_t generation, int index,
                                                           std::shared_ptr<const Tile> tile) {
-                address.Post([this, generation, index, tile = std::move(tile)] {
-                    Delivered(generation, index, tile);
-                });
+                bool first = false;
+                {
+                    const std::lock_guard<std::mutex> guard(DecodedLock);
+                    first = DecodedWaiting.empty();
+                    DecodedWaiting.push_back({generation, index, std::move(tile)});
+                }
+                if (first) {
+                    address.Post([this] { TakeDecoded(); });
+                }
             });
     }
     if (directory != Directory) {
@@ -346,6 +352,26 @@ void FolderOverview::RequestTiles(bool renewInView) {
     Decoder->Request(Generation, std::move(jobs), DecodedSide);
 }
 
+void FolderOverview::TakeDecoded() {
+    std::vector<Decoded> taken;
+    {
+        const std::lock_guard<std::mutex> guard(DecodedLock);
+        taken.swap(DecodedWaiting);
+    }
+    for (Decoded& decoded : taken) {
+        Delivered(decoded.Generation, decoded.Index, std::move(decoded.Result));
+    }
+    // One paint for the tiles that came together, of their rows alone.
+    const int first = ArrivedFirst, end = ArrivedEnd;
+    ArrivedFirst = ArrivedEnd = 0;
+    if (IsShown && first < end) {
+        const CellBounds top = Grid.Cell(first, Scroll);
+        const CellBounds bottom = Grid.Cell(end - 1, Scroll);
+        Area.RepaintPart(
+            {0, top.Top, Area.Bounds().Width, bottom.Top + bottom.Height - top.Top});
+    }
+}
+
 void FolderOverview::Delivered(std::uint64_t generation, int index,
                                std::shared_ptr<const Tile> tile) {
     if (generation != Generation || index < 0 || index >= Count()) {
@@ -365,27 +391,12 @@ void FolderOverview::Delivered(std::uint64_t generation, int index,
         }
         return;
     }
-    // One paint for the tiles that came together, of their rows alone.
     if (ArrivedFirst == ArrivedEnd) {
         ArrivedFirst = index;
         ArrivedEnd = index + 1;
     } else {
         ArrivedFirst = std::min(ArrivedFirst, index);
         ArrivedEnd = std::max(ArrivedEnd, index + 1);
-    }
-    if (!PaintPosted) {
-        PaintPosted = true;
-        Mailbox.Here().Post([this] {
-            PaintPosted = false;
-            const int first = ArrivedFirst, end = ArrivedEnd;
-            ArrivedFirst = ArrivedEnd = 0;
-            if (IsShown && first < end) {
-                const CellBounds top = Grid.Cell(first, Scroll);
-                const CellBounds bottom = Grid.Cell(end - 1, Scroll);
-                Area.RepaintPart({0, top.Top, Area.Bounds().Width,
-                                  bottom.Top + bottom.Height - top.Top});
-            }
-        });
     }
 }
 

@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace kadromir {
 
@@ -126,6 +128,9 @@ class FolderOverview {
     // with `renewInView`, those in view again too (a file may have changed under its
     // name), the kept ones shown until the new ones come.
     void RequestTiles(bool renewInView = false);
+    // Takes every tile the workers have decoded since it last did, and paints those in
+    // view together.
+    void TakeDecoded();
     void Delivered(std::uint64_t generation, int index, std::shared_ptr<const Tile> tile);
     // Tiles already asked for or under way are of an older list or scale.
     void NewGeneration();
@@ -162,13 +167,21 @@ class FolderOverview {
     std::unordered_set<int> Underway;
     // The tiles come since the last paint, to be painted together: [first, end).
     int ArrivedFirst = 0, ArrivedEnd = 0;
-    bool PaintPosted = false;
     // A new screen held back for its tiles: how many in view are still to come.
     bool Holding = false;
     int MissingInView = 0;
     std::unique_ptr<ui::Timer> HoldTimer;
-    // Declared before the decoder: the workers are joined before it goes.
+    // Declared before the decoder: the workers are joined before these go.
     ui::WindowThreadMailbox Mailbox;
+    // The tiles decoded and not yet taken: the window thread is woken once for as many
+    // as come in the meantime.
+    struct Decoded {
+        std::uint64_t Generation = 0;
+        int Index = 0;
+        std::shared_ptr<const Tile> Result;
+    };
+    std::mutex DecodedLock;
+    std::vector<Decoded> DecodedWaiting;
     std::unique_ptr<TileDecoder> Decoder;
 };
 

@@ -92,6 +92,11 @@ std::string ExecutablePath(const char* argv0);
 // system when freed.
 void GiveLargeBlocksOwnPages(std::size_t bytes);
 
+// The calling thread gives way to the program's others and to the rest of the system:
+// work in the background, which the window's paints and the display server need not
+// wait behind.
+void MakeThisThreadBackground();
+
 // Pages of memory that grow in place or move without a copy where the system can:
 // untouched pages cost nothing. Grow returns the new start (the old one's bytes kept),
 // or nullptr when the memory cannot be had (the old pages are then kept).

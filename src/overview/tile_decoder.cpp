@@ -1,5 +1,7 @@
 #include "tile_decoder.h"
 
+#include "base/system.h"
+
 namespace kadromir {
 
 TileDecoder::TileDecoder(unsigned threads, Delivery deliver) : Deliver(std::move(deliver)) {
@@ -45,6 +47,8 @@ std::vector<int> TileDecoder::Withdraw(std::uint64_t generation) {
 }
 
 void TileDecoder::Work() {
+    // The tiles come behind the window's paints: a paint waits for no decoding.
+    MakeThisThreadBackground();
     for (;;) {
         Job job;
         std::uint64_t generation = 0;

@@ -1,6 +1,7 @@
 // The system's file and memory services on POSIX (Linux).
 #include "base/system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <malloc.h>
 #include <pwd.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +126,17 @@ std::string ExecutablePath(const char* argv0) {
 
 void GiveLargeBlocksOwnPages(std::size_t bytes) {
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes));
+}
+
+void MakeThisThreadBackground() {
+    // A thread's own niceness (Linux keeps one for each thread); a higher one is always
+    // allowed.
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) {
+        ::setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19));
+    }
 }
 
 FileHandle StandardOutput() {

@@ -286,6 +286,10 @@ void GiveLargeBlocksOwnPages(std::size_t) {
     // Windows' heap gives blocks of that size pages of their own already.
 }
 
+void MakeThisThreadBackground() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+}
+
 void* GrowPages(void* pages, std::size_t size, std::size_t grown) {
     // Committed pages cost nothing until touched; Windows cannot move them, so the
     // filled part is copied once per doubling.
