@@ -58,7 +58,7 @@ double AsTheOverviewDoes(const std::vector<std::string>& names, const std::strin
     const auto start = std::chrono::steady_clock::now();
     {
         TileDecoder decoder(threads,
-                            [&](std::uint64_t, int index, std::shared_ptr<const Tile> tile) {
+                            [&](std::uint64_t, int index, std::shared_ptr<const Tile> tile, bool) {
                                 const std::lock_guard<std::mutex> guard(lock);
                                 kept.Put(names[static_cast<std::size_t>(index)], std::move(tile));
                                 if (++delivered == names.size()) {

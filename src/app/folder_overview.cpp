@@ -48,8 +48,8 @@ FolderOverview::FolderOverview(ui::Form& form, ui::PaintBox& area, Host host,
                                std::size_t budgetBytes, unsigned threads)
     : Area(area), Owner(std::move(host)), ThreadCount(threads), Kept(budgetBytes),
       LeastBudget(budgetBytes),
-      HoldTimer(std::make_unique<ui::Timer>(form, ui::Timer::Kind::Precise, WholeScreenWaitMs)) {
-    HoldTimer->OnTick = [this] { PaintHeldScreen(); };
+      FrameTimer(std::make_unique<ui::Timer>(form, ui::Timer::Kind::Precise, WholeScreenWaitMs)) {
+    FrameTimer->OnTick = [this] { FrameTick(); };
 }
 
 FolderOverview::~FolderOverview() = default;
@@ -107,15 +107,19 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
     if (!Decoder) {
         Decoder = std::make_unique<TileDecoder>(
             ThreadCount, [this, address = Mailbox.Here()](std::uint64_t generation, int index,
-                                                          std::shared_ptr<const Tile> tile) {
-                bool first = false;
+                                                          std::shared_ptr<const Tile> tile,
+                                                          bool lastUrgent) {
+                // The window is woken when the view's tiles are all in; the others are
+                // taken at its next frame or change.
+                bool wake = false;
                 {
                     const std::lock_guard<std::mutex> guard(DecodedLock);
-                    first = DecodedWaiting.empty();
                     DecodedWaiting.push_back({generation, index, std::move(tile)});
+                    wake = lastUrgent && !WakePosted;
+                    WakePosted = WakePosted || wake;
                 }
-                if (first) {
-                    address.Post([this] { TakeDecoded(); });
+                if (wake) {
+                    address.Post([this] { ShowDecoded(); });
                 }
             });
     }
@@ -137,7 +141,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
 void FolderOverview::Hide() {
     IsShown = false;
     Holding = false;
-    HoldTimer->Stop();
+    FrameTimer->Stop();
     if (Decoder) {
         for (const int index : Decoder->Withdraw(Generation)) {
             Underway.erase(index);
@@ -191,6 +195,7 @@ void FolderOverview::Changed() {
 }
 
 void FolderOverview::ShowScreen() {
+    TakeDecoded();
     MissingInView = 0;
     const int end = Grid.EndVisible(Scroll, Count());
     for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
@@ -200,14 +205,26 @@ void FolderOverview::ShowScreen() {
         PaintHeldScreen();
     } else if (!Holding) {
         Holding = true;
-        HoldTimer->Start();
+        FrameTimer->Start();
     }
 }
 
 void FolderOverview::PaintHeldScreen() {
     Holding = false;
-    HoldTimer->Stop();
+    ArrivedFirst = ArrivedEnd = 0;
+    if (MissingInView <= 0) {
+        FrameTimer->Stop();
+    }
     Area.Repaint();
+}
+
+void FolderOverview::FrameTick() {
+    if (Holding) {
+        TakeDecoded();
+        PaintHeldScreen();
+    } else {
+        ShowDecoded();
+    }
 }
 
 void FolderOverview::Select(int index) {
@@ -321,6 +338,7 @@ void FolderOverview::OpenSelected() {
 }
 
 std::shared_ptr<const Tile> FolderOverview::KeptTile(std::size_t index) {
+    TakeDecoded();
     return index < Entries.size() ? Kept.Find(NameOf(index)) : nullptr;
 }
 
@@ -329,10 +347,12 @@ void FolderOverview::RequestTiles(bool renewInView) {
         return;
     }
     // What still waits is asked for again in the new order; what a worker has begun
-    // comes as it is.
+    // comes as it is, and what has come is kept first.
     for (const int index : Decoder->Withdraw(Generation)) {
         Underway.erase(index);
     }
+    TakeDecoded();
+    std::size_t urgent = 0;
     std::vector<TileDecoder::Job> jobs;
     if (IsShown && Count() > 0) {
         const int first = Grid.FirstVisible(Scroll);
@@ -346,10 +366,11 @@ void FolderOverview::RequestTiles(bool renewInView) {
             const bool renew = renewInView && index >= first && index < end;
             if ((renew || !Kept.Find(name)) && Underway.insert(index).second) {
                 jobs.push_back({index, Directory + name, Palettes});
+                urgent += index >= first && index < end;
             }
         }
     }
-    Decoder->Request(Generation, std::move(jobs), DecodedSide);
+    Decoder->Request(Generation, std::move(jobs), DecodedSide, urgent);
 }
 
 void FolderOverview::TakeDecoded() {
@@ -357,9 +378,23 @@ void FolderOverview::TakeDecoded() {
     {
         const std::lock_guard<std::mutex> guard(DecodedLock);
         taken.swap(DecodedWaiting);
+        WakePosted = false;
     }
     for (Decoded& decoded : taken) {
         Delivered(decoded.Generation, decoded.Index, std::move(decoded.Result));
+    }
+}
+
+void FolderOverview::ShowDecoded() {
+    TakeDecoded();
+    if (MissingInView <= 0) {
+        FrameTimer->Stop();
+    }
+    if (Holding) {
+        if (MissingInView <= 0) {
+            PaintHeldScreen();
+        }
+        return;
     }
     // One paint for the tiles that came together, of their rows alone.
     const int first = ArrivedFirst, end = ArrivedEnd;
@@ -385,11 +420,8 @@ void FolderOverview::Delivered(std::uint64_t generation, int index,
         index >= Grid.EndVisible(Scroll, Count())) {
         return;
     }
-    if (Holding) {
-        if (!renewed && --MissingInView <= 0) {
-            PaintHeldScreen();
-        }
-        return;
+    if (!renewed) {
+        --MissingInView;
     }
     if (ArrivedFirst == ArrivedEnd) {
         ArrivedFirst = index;

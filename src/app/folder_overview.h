@@ -64,7 +64,7 @@ class FolderOverview {
     static constexpr std::size_t DefaultBudgetBytes = std::size_t{8} << 20;
 
     // A new screen waits this long at most for the tiles in view, to show whole at once;
-    // after it, the tiles come in as they are decoded.
+    // after it, the tiles come in as they are decoded, once a frame of this length.
     static constexpr int WholeScreenWaitMs = 12;
 
     // The overview in `area` of `form`. `threads` decode (the machine's cores for 0),
@@ -124,13 +124,16 @@ class FolderOverview {
     // wait is over.
     void ShowScreen();
     void PaintHeldScreen();
+    void FrameTick();
     // Asks the decoder for the tiles in view, then those around them, that are not kept;
     // with `renewInView`, those in view again too (a file may have changed under its
     // name), the kept ones shown until the new ones come.
     void RequestTiles(bool renewInView = false);
-    // Takes every tile the workers have decoded since it last did, and paints those in
-    // view together.
+    // Takes every tile the workers have decoded since it last did into the kept ones.
     void TakeDecoded();
+    // Takes them and shows those in view: the whole screen once none is missing, else
+    // the rows they came to.
+    void ShowDecoded();
     void Delivered(std::uint64_t generation, int index, std::shared_ptr<const Tile> tile);
     // Tiles already asked for or under way are of an older list or scale.
     void NewGeneration();
@@ -167,10 +170,11 @@ class FolderOverview {
     std::unordered_set<int> Underway;
     // The tiles come since the last paint, to be painted together: [first, end).
     int ArrivedFirst = 0, ArrivedEnd = 0;
-    // A new screen held back for its tiles: how many in view are still to come.
+    // A new screen held back for its tiles; how many in view are still to come. The
+    // timer ends the wait, then shows the tiles as they come, a frame at a time.
     bool Holding = false;
     int MissingInView = 0;
-    std::unique_ptr<ui::Timer> HoldTimer;
+    std::unique_ptr<ui::Timer> FrameTimer;
     // Declared before the decoder: the workers are joined before these go.
     ui::WindowThreadMailbox Mailbox;
     // The tiles decoded and not yet taken: the window thread is woken once for as many
@@ -182,6 +186,7 @@ class FolderOverview {
     };
     std::mutex DecodedLock;
     std::vector<Decoded> DecodedWaiting;
+    bool WakePosted = false;
     std::unique_ptr<TileDecoder> Decoder;
 };
 

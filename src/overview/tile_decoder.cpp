@@ -2,6 +2,8 @@
 
 #include "base/system.h"
 
+#include <algorithm>
+
 namespace kadromir {
 
 TileDecoder::TileDecoder(unsigned threads, Delivery deliver) : Deliver(std::move(deliver)) {
@@ -24,12 +26,18 @@ TileDecoder::~TileDecoder() {
     }
 }
 
-void TileDecoder::Request(std::uint64_t generation, std::vector<Job> jobs, int side) {
+void TileDecoder::Request(std::uint64_t generation, std::vector<Job> jobs, int side,
+                          std::size_t urgent) {
     {
         const std::lock_guard<std::mutex> guard(Lock);
         Generation = generation;
         Side = side;
-        Queue.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        ++Requests;
+        UrgentLeft = std::min(urgent, jobs.size());
+        Queue.clear();
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            Queue.push_back({std::move(jobs[i]), i < UrgentLeft, Requests});
+        }
     }
     Waiting.notify_all();
 }
@@ -38,11 +46,12 @@ std::vector<int> TileDecoder::Withdraw(std::uint64_t generation) {
     std::vector<int> indices;
     const std::lock_guard<std::mutex> guard(Lock);
     if (generation == Generation) {
-        for (const Job& job : Queue) {
-            indices.push_back(job.Index);
+        for (const Queued& queued : Queue) {
+            indices.push_back(queued.Work.Index);
         }
     }
     Queue.clear();
+    UrgentLeft = 0;
     return indices;
 }
 
@@ -50,7 +59,7 @@ void TileDecoder::Work() {
     // The tiles come behind the window's paints: a paint waits for no decoding.
     MakeThisThreadBackground();
     for (;;) {
-        Job job;
+        Queued job;
         std::uint64_t generation = 0;
         int side = 0;
         {
@@ -64,8 +73,14 @@ void TileDecoder::Work() {
             generation = Generation;
             side = Side;
         }
-        auto tile = std::make_shared<const Tile>(DecodeTile(job.Path, side, job.Palettes.get()));
-        Deliver(generation, job.Index, std::move(tile));
+        auto tile = std::make_shared<const Tile>(
+            DecodeTile(job.Work.Path, side, job.Work.Palettes.get()));
+        bool lastUrgent = false;
+        if (job.Urgent) {
+            const std::lock_guard<std::mutex> guard(Lock);
+            lastUrgent = job.Request == Requests && UrgentLeft > 0 && --UrgentLeft == 0;
+        }
+        Deliver(generation, job.Work.Index, std::move(tile), lastUrgent);
     }
 }
 

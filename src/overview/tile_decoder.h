@@ -26,9 +26,10 @@ class TileDecoder {
         // The .pal names of the picture's folder, from its listing; none: it is listed.
         std::shared_ptr<const PaletteNames> Palettes;
     };
-    // Runs on a worker thread with each tile decoded for `generation`.
-    using Delivery =
-        std::function<void(std::uint64_t generation, int index, std::shared_ptr<const Tile> tile)>;
+    // Runs on a worker thread with each tile decoded for `generation`; `lastUrgent` on
+    // the one that finishes the urgent jobs of the latest request.
+    using Delivery = std::function<void(std::uint64_t generation, int index,
+                                        std::shared_ptr<const Tile> tile, bool lastUrgent)>;
 
     // `threads` workers (the machine's cores for 0).
     TileDecoder(unsigned threads, Delivery deliver);
@@ -38,8 +39,10 @@ class TileDecoder {
     TileDecoder& operator=(const TileDecoder&) = delete;
 
     // Decodes `jobs` in their order at `side` pixels, in place of every job still
-    // waiting.
-    void Request(std::uint64_t generation, std::vector<Job> jobs, int side);
+    // waiting. The first `urgent` of them are urgent: the delivery says which one
+    // finishes them.
+    void Request(std::uint64_t generation, std::vector<Job> jobs, int side,
+                 std::size_t urgent = 0);
     // Takes back every job still waiting: the indices of those asked for `generation`.
     // What a worker has begun is delivered.
     std::vector<int> Withdraw(std::uint64_t generation);
@@ -48,11 +51,20 @@ class TileDecoder {
   private:
     void Work();
 
+    struct Queued {
+        Job Work;
+        bool Urgent = false;
+        std::uint64_t Request = 0;
+    };
+
     Delivery Deliver;
     std::mutex Lock;
     std::condition_variable Waiting;
-    std::deque<Job> Queue;
+    std::deque<Queued> Queue;
     std::uint64_t Generation = 0;
+    // The latest request, and how many of its urgent jobs wait or are being decoded.
+    std::uint64_t Requests = 0;
+    std::size_t UrgentLeft = 0;
     int Side = 0;
     bool Stopping = false;
     std::vector<std::thread> Workers;

@@ -247,7 +247,7 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
         // The first tiles wait in their delivery until the second request is in: the
         // workers hold one job each meanwhile, and the rest of the first request waits.
         TileDecoder decoder(
-            2, [&](std::uint64_t generation, int index, std::shared_ptr<const Tile> tile) {
+            2, [&](std::uint64_t generation, int index, std::shared_ptr<const Tile> tile, bool) {
                 std::unique_lock<std::mutex> guard(lock);
                 changed.wait(guard, [&] { return replaced || generation != 1; });
                 got[{generation, index}] = std::move(tile);
@@ -279,28 +279,61 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
 }
 
 // A worker takes the jobs in the order they were asked for: the tiles in view, asked for
-// first, come first.
-TEST(TileDecoder, TakesTheJobsInTheirOrder) {
+// first, come first, and the delivery of the last of them says so (it wakes the window).
+// Withdrawn jobs are named and never come.
+TEST(TileDecoder, TakesTheJobsInTheirOrderAndTellsTheLastUrgentOne) {
     const Pictures pictures;
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<int> order;
+    std::vector<int> order, lastUrgent;
+    bool hold = false;
     std::vector<TileDecoder::Job> jobs;
     for (int i = 0; i < 40; ++i) {
         jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good, nullptr});
     }
-    TileDecoder decoder(1, [&](std::uint64_t, int index, std::shared_ptr<const Tile>) {
-        const std::lock_guard<std::mutex> guard(lock);
+    TileDecoder decoder(1, [&](std::uint64_t, int index, std::shared_ptr<const Tile>, bool last) {
+        std::unique_lock<std::mutex> guard(lock);
         order.push_back(index);
+        if (last) {
+            lastUrgent.push_back(index);
+        }
         changed.notify_all();
+        changed.wait(guard, [&] { return !hold; });
     });
-    decoder.Request(1, jobs, 64);
+    decoder.Request(1, jobs, 64, 10);
     std::unique_lock<std::mutex> guard(lock);
     ASSERT_TRUE(
         changed.wait_for(guard, std::chrono::seconds(20), [&] { return order.size() == 40; }));
     std::vector<int> asked(40);
     std::iota(asked.begin(), asked.end(), 0);
     EXPECT_EQ(order, asked);
+    EXPECT_EQ(lastUrgent, std::vector<int>{9});
+
+    // The worker held in the first delivery of the next request: the rest wait.
+    order.clear();
+    hold = true;
+    guard.unlock();
+    decoder.Request(1, jobs, 64, 40);
+    guard.lock();
+    ASSERT_TRUE(
+        changed.wait_for(guard, std::chrono::seconds(20), [&] { return order.size() == 1; }));
+    guard.unlock();
+    const std::vector<int> withdrawn = decoder.Withdraw(1);
+    EXPECT_EQ(decoder.Withdraw(1), std::vector<int>{});
+    guard.lock();
+    hold = false;
+    changed.notify_all();
+    guard.unlock();
+    // What waited is named once; a request of another generation names none.
+    std::vector<int> rest(asked.begin() + 1, asked.end());
+    EXPECT_EQ(withdrawn, rest);
+    decoder.Request(2, {{5, pictures.Good, nullptr}}, 64);
+    guard.lock();
+    ASSERT_TRUE(
+        changed.wait_for(guard, std::chrono::seconds(20), [&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 5}));
+    // The urgent ones were withdrawn before they were done: none was the last.
+    EXPECT_EQ(lastUrgent, std::vector<int>{9});
 }
 
 TEST(TileCache, KeepsWithinItsBudgetTheTilesUsedLast) {
@@ -310,7 +343,9 @@ TEST(TileCache, KeepsWithinItsBudgetTheTilesUsedLast) {
         made->Indices.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 1);
         return std::shared_ptr<const Tile>(std::move(made));
     };
-    const std::size_t one = tile(64)->Bytes();
+    // What a kept tile takes: its indices as allocated and what keeping it costs.
+    const std::size_t one = tile(64)->Bytes() + TileCache<Tile>::EntryBytes("a");
+    EXPECT_GT(tile(64)->Bytes(), 64u * 64u);
     TileCache<Tile> cache(3 * one);
     cache.Put("a", tile(64));
     cache.Put("b", tile(64));
@@ -322,6 +357,10 @@ TEST(TileCache, KeepsWithinItsBudgetTheTilesUsedLast) {
     EXPECT_TRUE(cache.Find("a") && cache.Find("c") && cache.Find("d"));
     cache.Put("c", tile(64)); // replaced, not added
     EXPECT_EQ(cache.Bytes(), 3 * one);
+    cache.SetBudget(2 * one); // a smaller budget: the oldest goes at once
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_FALSE(cache.Find("a"));
+    cache.SetBudget(3 * one);
     cache.Put("big", tile(256)); // over the budget alone: kept, the rest go
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_TRUE(cache.Find("big"));
