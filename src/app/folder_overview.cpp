@@ -435,8 +435,32 @@ void FolderOverview::Delivered(std::uint64_t generation, int index,
 void FolderOverview::Paint(ui::Canvas& canvas) {
     const ui::Rect area = Area.Bounds();
     const ui::Rect part = canvas.PaintedPart();
-    canvas.FillRect({0, 0, area.Width, area.Height}, OverviewColour::Ground);
+    const int tileHeight = Grid.Side() + 2 * OverviewLayout::Border;
+    const int columns = Grid.Columns();
     const int end = Grid.EndVisible(Scroll, Count());
+    // The ground where no tile's box lies, so that each pixel is written about once: the
+    // bands between the rows of boxes (the names' lines and the gaps), and the gaps
+    // between the boxes of a row.
+    const auto ground = [&canvas](const ui::Rect& box) {
+        if (box.Width > 0 && box.Height > 0) {
+            canvas.FillRect(box, OverviewColour::Ground);
+        }
+    };
+    int groundTop = 0;
+    for (int row = Grid.FirstVisible(Scroll); row < end; row += columns) {
+        const int top = Grid.Cell(row, Scroll).Top;
+        ground({0, groundTop, area.Width, top - groundTop});
+        int left = 0;
+        for (int i = row; i < std::min(row + columns, end); ++i) {
+            const CellBounds cell = Grid.Cell(i, Scroll);
+            ground({left, top, cell.Left - left, tileHeight});
+            left = cell.Left + cell.Width;
+        }
+        ground({left, top, area.Width - left, tileHeight});
+        groundTop = top + tileHeight;
+    }
+    ground({0, groundTop, area.Width, area.Height - groundTop});
+
     for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
         const ui::Rect cell = RectOf(Grid.Cell(i, Scroll));
         // The selection's frame lies around the cell.
@@ -447,7 +471,6 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
         }
         const std::string name = NameOf(static_cast<std::size_t>(i));
         const ui::Rect picture = RectOf(Grid.Picture(i, Scroll));
-        const int tileHeight = Grid.Side() + 2 * OverviewLayout::Border;
         const ui::Rect tileBox{cell.Left, cell.Top, cell.Width, tileHeight};
         const ui::Rect nameBox{cell.Left, cell.Top + tileHeight, cell.Width,
                                OverviewLayout::CaptionHeight};
@@ -462,12 +485,14 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
         const auto kept = Kept.Find(name);
         if (!kept) {
             // Not decoded yet: an empty frame, filled in when the tile comes.
+            canvas.FillRect(tileBox, OverviewColour::Ground);
             DrawFrame(canvas, picture, 1, OverviewColour::Pending);
         } else if (kept->Refused) {
             canvas.FillRect(tileBox, OverviewColour::Refused);
             canvas.DrawCaption(picture, kept->Refusal, OverviewColour::RefusalText);
         } else {
-            canvas.FillRect(tileBox, Opaque | kept->Border);
+            // The border around the picture, the picture within.
+            DrawFrame(canvas, tileBox, OverviewLayout::Border, Opaque | kept->Border);
             canvas.StretchDrawIndexed(TileImage(*kept), picture);
         }
         canvas.DrawCaption(nameBox, ReadableName(name),
