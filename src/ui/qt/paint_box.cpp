@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStaticText>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtMath>
@@ -20,14 +21,53 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace kadromir::ui {
 namespace {
 
+// One line of text elided to a width and laid out, kept for the paints that follow.
+struct Caption {
+    QStaticText Text;
+    QSizeF Size;
+};
+
+class CaptionCache {
+  public:
+    const Caption& Find(const std::string& text, int width, const QPainter& painter) {
+        std::string key = text;
+        key.append(1, '\0').append(std::to_string(width));
+        if (painter.font() != Font) {
+            Kept.clear();
+            Font = painter.font();
+        }
+        if (const auto found = Kept.find(key); found != Kept.end()) {
+            return found->second;
+        }
+        if (Kept.size() >= Most) {
+            Kept.clear();
+        }
+        const QString shown = painter.fontMetrics().elidedText(QString::fromStdString(text),
+                                                               Qt::ElideRight, width);
+        Caption caption{QStaticText(shown), {}};
+        caption.Text.setTextFormat(Qt::PlainText);
+        caption.Text.prepare(QTransform(), painter.font());
+        caption.Size = caption.Text.size();
+        return Kept.emplace(std::move(key), std::move(caption)).first->second;
+    }
+
+  private:
+    // More than the names a screen of the smallest tiles shows on the largest display.
+    static constexpr std::size_t Most = 8192;
+    QFont Font;
+    std::unordered_map<std::string, Caption> Kept;
+};
+
 class QtCanvas final : public Canvas {
   public:
-    QtCanvas(QPainter& painter, const QWidget& box, const QRect& part)
-        : Painter(painter), Box(box), Part(part) {}
+    QtCanvas(QPainter& painter, const QWidget& box, const QRect& part, CaptionCache& captions)
+        : Painter(painter), Box(box), Part(part), Captions(captions) {}
     void StretchDraw(const Image& image, const Rect& target) override {
         if (image.Empty() || target.Width <= 0 || target.Height <= 0) {
             return;
@@ -96,12 +136,14 @@ class QtCanvas final : public Canvas {
                          QColor::fromRgb(colour));
     }
     void DrawCaption(const Rect& box, const std::string& text, std::uint32_t colour) override {
-        const QRect area(box.Left, box.Top, box.Width, box.Height);
-        const QString shown = Painter.fontMetrics().elidedText(QString::fromStdString(text),
-                                                               Qt::ElideRight, area.width());
+        // Laid out once for its text and width: a screen of names is drawn again at
+        // each step, and the layout costs many times the drawing.
+        const Caption& caption = Captions.Find(text, box.Width, Painter);
         Painter.setPen(QColor::fromRgb(colour));
         Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        Painter.drawStaticText(QPointF(box.Left + (box.Width - caption.Size.width()) / 2,
+                                       box.Top + (box.Height - caption.Size.height()) / 2),
+                               caption.Text);
     }
     void DrawNote(const Rect& box, const std::string& text, std::uint32_t colour) override {
         Painter.setPen(QColor::fromRgb(colour));
@@ -228,6 +270,7 @@ class QtCanvas final : public Canvas {
     QPainter& Painter;
     const QWidget& Box;
     QRect Part;
+    CaptionCache& Captions;
 };
 
 class PaintWidget final : public QWidget {
@@ -263,7 +306,7 @@ class PaintWidget final : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         if (Box.OnPaint) {
             QPainter painter(this);
-            QtCanvas canvas(painter, *this, event->rect());
+            QtCanvas canvas(painter, *this, event->rect(), Captions);
             Box.OnPaint(canvas);
         }
     }
@@ -304,6 +347,7 @@ class PaintWidget final : public QWidget {
 
   private:
     PaintBox& Box;
+    CaptionCache Captions;
     int WheelAngle = 0;
     bool HidesPointer = false;
     QTimer Still;
