@@ -1,6 +1,8 @@
 // The floor for start-up timing: a plain Qt window with the viewer's chrome (a menu
-// bar, a toolbar of three buttons with the style's images, a status line) that loads
-// a 256 x 256 PNG and paints it stretched, started the same way as the viewer.
+// bar, a toolbar of three buttons with images, a status line) that loads a 256 x 256
+// PNG and paints it stretched, started the same way as the viewer. The buttons' images
+// are plain squares drawn at once: the style's own would cost a look-up in the icon
+// theme that the viewer, with images of its own, does not make.
 // Usage: kadromir_minimal_window PICTURE.png
 #include <QApplication>
 #include <QImage>
@@ -8,7 +10,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolBar>
 #include <QWidget>
 
@@ -38,12 +41,11 @@ int main(int argc, char** argv) {
     }
     QToolBar* toolbar = window.addToolBar(QStringLiteral("tools"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolbar->addAction(window.style()->standardIcon(QStyle::SP_DialogOpenButton),
-                       QStringLiteral("Открыть"));
-    toolbar->addAction(window.style()->standardIcon(QStyle::SP_ArrowBack),
-                       QStringLiteral("Предыдущее"));
-    toolbar->addAction(window.style()->standardIcon(QStyle::SP_ArrowForward),
-                       QStringLiteral("Следующее"));
+    QPixmap square(16, 16);
+    square.fill(Qt::darkBlue);
+    for (const char* caption : {"Открыть", "Предыдущее", "Следующее"}) {
+        toolbar->addAction(QIcon(square), QString::fromUtf8(caption));
+    }
     window.statusBar()->showMessage(QStringLiteral("Экран: Ширина=256, Высота=279"));
     window.setCentralWidget(
         new PictureArea(QImage(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString())));

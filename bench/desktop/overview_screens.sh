@@ -62,20 +62,22 @@ for setting in 1920x1080:128 3840x2160:64; do
     fi
     read -r put _ <<<"$("$key_latency" --strip 100 40 336699 996633 "${bare_command[@]}")"
     tiles=$(((width * height + side * side - 1) / (side * side)))
-    read -r decoding _ _ <<<"$("$decode" "$place/big" 2 5 "$side" "$tiles")"
-    enter=() first=() end=() extra=()
+    # The decoding floor measured beside each run (the machine's speed drifts).
+    decoding=() enter=() first=() end=() extra=()
     for _ in $(seq "$runs"); do
+        read -r d _ _ <<<"$("$decode" "$place/big" 2 3 "$side" "$tiles")"
         read -r e f l own peak <<<"$("$probe" "$side" "$colour" "${viewer_command[@]}")"
-        enter+=("$e") first+=("$f") end+=("$l") extra+=("$(((peak - own) / 1024))")
+        decoding+=("$d") enter+=("$e") first+=("$f") end+=("$l") extra+=("$(((peak - own) / 1024))")
     done
+    d="$(printf '%s\n' "${decoding[@]}" | median)"
     e="$(printf '%s\n' "${enter[@]}" | median)"
     f="$(printf '%s\n' "${first[@]}" | median)"
     l="$(printf '%s\n' "${end[@]}" | median)"
     m="$(printf '%s\n' "${extra[@]}" | median)"
     awk -v s="$form, $size, $side-pixel tiles" -v e="$e" -v f="$f" -v l="$l" -v m="$m" \
-        -v d="$decoding" -v p="$put" -v n="$tiles" -v r="$runs" -v t="$([ "$side" = 128 ] && echo 16 || echo 24)" 'BEGIN {
+        -v d="$d" -v p="$put" -v n="$tiles" -v r="$runs" -v t="$([ "$side" = 128 ] && echo 16 || echo 24)" 'BEGIN {
         floor = d + p
-        printf "%s: Enter to the first screen whole %s ms, End to the last %s ms (first change %s ms); floor %.1f ms (%d tiles decoded on both cores %.1f + one put %.1f); ratios %.2f and %.2f (target 2.00); peak memory with the overview +%s MB over the picture'"'"'s (target +%s); medians of %d\n", s, e, l, f, floor, n, d, p, e / floor, l / floor, m, t, r }'
+        printf "%s: Enter to the first screen whole %s ms, End to the last %s ms (its first drawing %s ms); floor %.1f ms (%d tiles decoded on both cores %.1f + one put %.1f); ratios %.2f and %.2f (target 2.00); peak memory with the overview +%s MB over the picture'"'"'s (target +%s); medians of %d\n", s, e, l, f, floor, n, d, p, e / floor, l / floor, m, t, r }'
     if [ "$form" = windows ]; then wineserver -k >/dev/null 2>&1 || true; fi
     stop_x_session
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up to the picture on screen, whole process, read back from the X server: the
 # viewer on a picture next to a plain Qt window with the same chrome painting the same
-# picture, interleaved, RUNS times each (default 15), medians in milliseconds; once
-# with a window manager that frames windows, once without.
+# picture, interleaved, RUNS times each (default 15), medians in milliseconds; with a
+# window manager that frames windows on a screen of 1280 x 1024 and of 1920 x 1080, and
+# without one.
 # Usage: startup.sh VIEWER MINIMAL_WINDOW CONVERTER SAMPLES_TOOL PROBE [RUNS]
 set -euo pipefail
 viewer="$1"
@@ -38,8 +39,10 @@ measure() { # LABEL
     awk -v v="$v" -v f="$f" -v l="$1" 'BEGIN { printf "%s: ratio %.2f (target 1.10)\n", l, v / f }'
 }
 
-start_x_session 1280x1024
-measure "with openbox"
-stop_x_session
+for size in 1280x1024 1920x1080; do
+    start_x_session "$size"
+    measure "with openbox, $size"
+    stop_x_session
+done
 start_x_session 1280x1024 none
 measure "without a window manager"
