@@ -29,6 +29,14 @@ bool IsWindowsDeviceName(std::string_view name);
 std::string ExtensionPart(std::string_view path);
 // The file name with its extension (from the file name's last '.') removed.
 std::string NameWithoutExtension(std::string_view path);
+// Whether the system's file names match without regard to letter case (Windows): a
+// look-up there finds a name in any case, and one of a name that is not there may make
+// the system read the whole folder for a name alike.
+#ifdef _WIN32
+inline constexpr bool NamesMatchInAnyCase = true;
+#else
+inline constexpr bool NamesMatchInAnyCase = false;
+#endif
 // Letters a-z become A-Z; every other byte stays.
 std::string AsciiUpper(std::string_view text);
 

@@ -152,6 +152,17 @@ std::optional<ScrPalette> ReadPaletteFile(const std::string& path) {
 
 SidePalette FindScrPalette(const std::string& picturePath, const PaletteNames* known) {
     const std::string exact = PaletteSideFile(picturePath);
+    if (known != nullptr && NamesMatchInAnyCase) {
+        // There the folder's listing names the side file in whatever case it has, and
+        // a name it does not list is not looked for on the disk: the search for it
+        // would read the whole folder.
+        const std::string_view name = known->Find(LowerCasedName(FileNamePart(exact)));
+        const std::string path = DirectoryPart(exact) + std::string(name);
+        if (!name.empty() && ExistsAsFile(path)) {
+            return {true, ReadPaletteFile(path)};
+        }
+        return {};
+    }
     if (ExistsAsFile(exact)) {
         return {true, ReadPaletteFile(exact)};
     }

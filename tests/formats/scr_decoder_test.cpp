@@ -1,3 +1,4 @@
+#include "base/path_rules.h"
 #include "formats/scr_decoder.h"
 #include "picture_encoder.h"
 #include "support/temp_dir.h"
@@ -200,7 +201,10 @@ TEST(PaletteSideFile, FoundAmongTheNamesOfAListing) {
     EXPECT_EQ(listed.Find("gam.pal"), "");
     EXPECT_EQ(listed.Find("zzz.pal"), "");
     EXPECT_EQ(ReadScrPalette(dir.Path() + "game.scr", &listed).value_or(ScrPalette{})[0], 0x2A);
-    EXPECT_TRUE(ReadScrPalette(dir.Path() + "exact.scr", &listed)) << "the exact name, always";
+    // The exact name is looked for on the disk whatever the listing says, but where
+    // names match in any case (Windows), where a name that is not there would make the
+    // system read the whole folder: there the listing alone names the side file.
+    EXPECT_EQ(ReadScrPalette(dir.Path() + "exact.scr", &listed).has_value(), !NamesMatchInAnyCase);
     EXPECT_FALSE(FindScrPalette(dir.Path() + "gone.scr", &listed).Found);
 #ifndef _WIN32 // on Windows the file system finds the name in any case itself
     dir.Write("Late.PAL", palette);

@@ -1,3 +1,4 @@
+#include "base/path_rules.h"
 #include "formats/load_picture.h"
 #include "formats/picture_formats.h"
 #include "formats/scr_decoder.h"
@@ -224,7 +225,9 @@ TEST(FileNavigator, StepsFindAnScrsSideFileAmongTheScannedNames) {
     } steps[] = {
         {true, "Кадромир : 2/4  b.scr", 0x11},
         {true, "Кадромир : 3/4  c.scr", DefaultScrBorder}, // not seen by the scan
-        {true, "Кадромир : 4/4  d.scr", 0x33},
+        // The exact name written since, found on the disk; not where names match in
+        // any case, where the listing alone names the side file.
+        {true, "Кадромир : 4/4  d.scr", NamesMatchInAnyCase ? DefaultScrBorder : ColourCode{0x33}},
     };
     for (const auto& step : steps) {
         step.Forward ? navigator.StepNext() : navigator.StepPrevious();

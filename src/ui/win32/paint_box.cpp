@@ -97,12 +97,11 @@ class GdiCanvas final : public Canvas {
         if (target.Width <= 0 || target.Height <= 0) {
             return;
         }
-        const HBRUSH brush =
-            CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+        // The device context's own brush, its colour set: no brush made for each fill.
+        SetDCBrushColor(Target, RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
         const RECT area{target.Left, target.Top, target.Left + target.Width,
                         target.Top + target.Height};
-        ::FillRect(Target, &area, brush);
-        DeleteObject(brush);
+        ::FillRect(Target, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
     void DrawCaption(const Rect& logical, const std::string& text, std::uint32_t colour) override {
         const Rect box = ToDeviceWithin(Origin, logical, Dpi);
@@ -183,9 +182,50 @@ struct PaintBox::Native {
     // The captions' font, made for the scale it was last drawn at.
     HFONT Font = nullptr;
     int FontDpi = 0;
+    // The box drawn off screen, then put at once (no flicker between the parts): a
+    // bitmap of 32-bit pixels in the program's own memory, kept from paint to paint
+    // while the box keeps its size (a new one's pages would all be touched afresh).
+    HDC Memory = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ FirstBitmap = nullptr;
+    Size BitmapSize;
+    HDC OffScreen(HDC screen, int width, int height) {
+        const Size wanted{std::max(width, 1), std::max(height, 1)};
+        if (Memory == nullptr) {
+            Memory = CreateCompatibleDC(screen);
+        }
+        if (Bitmap == nullptr || BitmapSize != wanted) {
+            BITMAPINFO layout{};
+            layout.bmiHeader.biSize = sizeof layout.bmiHeader;
+            layout.bmiHeader.biWidth = wanted.Width;
+            layout.bmiHeader.biHeight = -wanted.Height; // rows from the top
+            layout.bmiHeader.biPlanes = 1;
+            layout.bmiHeader.biBitCount = 32;
+            layout.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            HBITMAP made = CreateDIBSection(Memory, &layout, DIB_RGB_COLORS, &bits, nullptr, 0);
+            if (made == nullptr) {
+                made = CreateCompatibleBitmap(screen, wanted.Width, wanted.Height);
+            }
+            const HGDIOBJ was = SelectObject(Memory, made);
+            if (Bitmap == nullptr) {
+                FirstBitmap = was;
+            } else {
+                DeleteObject(Bitmap);
+            }
+            Bitmap = made;
+            BitmapSize = wanted;
+        }
+        return Memory;
+    }
     ~Native() {
         if (Font != nullptr) {
             DeleteObject(Font);
+        }
+        if (Memory != nullptr) {
+            SelectObject(Memory, FirstBitmap);
+            DeleteObject(Bitmap);
+            DeleteDC(Memory);
         }
     }
     int Dpi() const { return Owner->DeviceDpi(); }
@@ -225,15 +265,12 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         const HDC screen = BeginPaint(window, &paint);
         RECT client;
         GetClientRect(window, &client);
-        // Drawn off screen, then put at once: only the part to be painted, which the
-        // drawing's coordinates reach through the viewport's origin.
         const RECT& part = paint.rcPaint;
         const int width = part.right - part.left, height = part.bottom - part.top;
-        const HDC memory = CreateCompatibleDC(screen);
-        const HBITMAP bitmap =
-            CreateCompatibleBitmap(screen, std::max(width, 1), std::max(height, 1));
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        SetViewportOrgEx(memory, -part.left, -part.top, nullptr);
+        const HDC memory = self->OffScreen(screen, client.right, client.bottom);
+        // Only the part is drawn, and only it goes to the screen.
+        SaveDC(memory);
+        IntersectClipRect(memory, part.left, part.top, part.right, part.bottom);
         if (self->Box->OnPaint) {
             // The part in logical pixels, a pixel wider each way than rounding could make it.
             const Rect logical = ToLogical(
@@ -244,10 +281,8 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
                               logical.Height + 2});
             self->Box->OnPaint(canvas);
         }
+        RestoreDC(memory, -1);
         BitBlt(screen, part.left, part.top, width, height, memory, part.left, part.top, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
         EndPaint(window, &paint);
         return 0;
     }
