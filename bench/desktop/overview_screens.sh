@@ -6,9 +6,10 @@
 # tiles as would cover the whole screen with no gaps decoded on both cores, plus one put
 # of the whole screen (a bare program's key to a screen-sized image: one shared-memory
 # put on X, one StretchDIBits on Windows); and the peak memory with the overview open
-# above the viewer's own on one picture in the same window.
+# above the viewer's own on one picture in the same window. The Windows form's decoding
+# floor is the Windows build of the same loop, under wine as the form itself runs.
 # Usage: overview_screens.sh linux|windows VIEWER BARE_FULL_SCREEN|BARE_VIEWER CONVERTER SAMPLES
-#        KEY_LATENCY OVERVIEW_SCREEN_PROBE OVERVIEW_DECODE [RUNS]
+#        KEY_LATENCY OVERVIEW_SCREEN_PROBE OVERVIEW_DECODE|OVERVIEW_DECODE.EXE [RUNS]
 set -euo pipefail
 form="$1"
 viewer="$(realpath "$2")"
@@ -38,9 +39,11 @@ start="$place/big/p00000.spr"
 if [ "$form" = windows ]; then
     cp "$viewer" "$place/kadromir.exe"
     viewer_command=(wine "$place/kadromir.exe" "$(windows_path "$start")")
+    decode_command=(wine "$decode" "$(windows_path "$place/big")")
 else
     cp "$viewer" "$place/kadromir"
     viewer_command=("$place/kadromir" "$start")
+    decode_command=("$decode" "$place/big")
 fi
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 
@@ -65,7 +68,7 @@ for setting in 1920x1080:128 3840x2160:64; do
     # The decoding floor measured beside each run (the machine's speed drifts).
     decoding=() enter=() first=() end=() extra=()
     for _ in $(seq "$runs"); do
-        read -r d _ _ <<<"$("$decode" "$place/big" 2 3 "$side" "$tiles")"
+        read -r d _ _ <<<"$("${decode_command[@]}" 2 3 "$side" "$tiles" | tr -d '\r')"
         read -r e f l own peak <<<"$("$probe" "$side" "$colour" "${viewer_command[@]}")"
         decoding+=("$d") enter+=("$e") first+=("$f") end+=("$l") extra+=("$(((peak - own) / 1024))")
     done

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -151,6 +152,88 @@ class WindowLayerTest : public QObject {
         QApplication::sendEvent(owner.get(), &cyrillic);
         QTest::keyClick(owner.get(), Qt::Key_Return);
         QCOMPARE(typed, (std::vector<std::string>{"a", "ж"}));
+    }
+
+    // Pictures kept as palette indices come out in the palette's colours however the
+    // box is drawn: straight into the window's pixels (a picture at its own size, only
+    // the part being painted) and through Qt (stretched, or into another device); an
+    // index past the palette is black. A paint of a part is told which part it is.
+    void IndexedPicturesDrawInTheirPalettesColours() {
+        if (qApp->devicePixelRatio() != 1) {
+            QSKIP("the pixels are counted at a scale of 1");
+        }
+        const auto owner = MakeForm("owner");
+        PaintBox box(owner->Face());
+        box.SetBounds({0, 0, 120, 60});
+        const std::vector<std::uint8_t> indices{0, 1, 2, 3, 4, 5, 6, 7, 200, 9, 10, 11};
+        std::vector<std::uint32_t> palette(16);
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            palette[i] = static_cast<std::uint32_t>(0x10203 * (i + 1));
+        }
+        const IndexedImageView image{4, 3, indices, palette};
+        owner->Face().SetClientSize(200, 100);
+        std::vector<Rect> parts;
+        box.OnPaint = [&](Canvas& canvas) {
+            parts.push_back(canvas.PaintedPart());
+            canvas.FillRect({0, 0, 120, 60}, 0xFF808080);
+            canvas.StretchDrawIndexed(image, {10, 10, 4, 3});  // a pixel for a pixel
+            canvas.StretchDrawIndexed(image, {30, 10, 8, 6});  // each pixel twice each way
+            canvas.StretchDrawIndexed(image, {118, 58, 4, 3}); // cut by the box's edge
+        };
+        owner->Face().Show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        const auto expected = [&](int x, int y) -> QRgb {
+            const std::uint8_t index = indices[static_cast<std::size_t>(y * 4 + x)];
+            return 0xFF000000u | (index < palette.size() ? palette[index] : 0u);
+        };
+        // The pixels of the picture drawn at (left, top), each `times` device pixels a
+        // side, within the box, that are not the picture's colours.
+        const auto wrongAt = [&](const QImage& drawn, int left, int top, int times) {
+            int count = 0;
+            for (int y = 0; y < 3 * times; ++y) {
+                for (int x = 0; x < 4 * times; ++x) {
+                    if (left + x < 120 && top + y < 60) {
+                        count += drawn.pixel(left + x, top + y) != expected(x / times, y / times);
+                    }
+                }
+            }
+            return count;
+        };
+        const auto wrong = [&](const QImage& drawn) {
+            return wrongAt(drawn, 10, 10, 1) + wrongAt(drawn, 30, 10, 2) +
+                   wrongAt(drawn, 118, 58, 1) + (drawn.pixel(14, 10) != 0xFF808080u);
+        };
+        QWidget& widget = PaintBoxWidget(box);
+        QImage store(120, 60, QImage::Format_RGB32); // the way the window's pixels are drawn
+        store.fill(Qt::white);
+        widget.render(&store);
+        QCOMPARE(wrong(store), 0);
+        QCOMPARE(wrong(widget.grab().toImage().convertToFormat(QImage::Format_RGB32)), 0);
+
+        // A part alone, as the window paints it into its own pixels, told which part it
+        // is: the rest keeps what it showed, even where the paint draws beyond the part.
+        const auto shown = [&] {
+            return owner->screen()
+                ->grabWindow(owner->winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32)
+                .copy(QRect(widget.mapTo(widget.window(), QPoint()), widget.size()));
+        };
+        QCOMPARE(wrong(shown()), 0);
+        const std::vector<std::uint32_t> before = palette;
+        for (std::uint32_t& colour : palette) {
+            colour ^= 0xFFFFFF;
+        }
+        parts.clear();
+        box.RepaintPart({8, 8, 7, 6});
+        const QImage after = shown();
+        QCOMPARE(wrongAt(after, 10, 10, 1), 0);
+        palette = before;
+        QCOMPARE(wrongAt(after, 30, 10, 2) + wrongAt(after, 118, 58, 1), 0);
+        QVERIFY(!parts.empty());
+        QCOMPARE(parts.back(), (Rect{8, 8, 7, 6}));
+        box.RepaintPart({5, 6, 20, 10});
+        QCOMPARE(parts.back(), (Rect{5, 6, 20, 10}));
     }
 
     void TimerKeepsItsPhaseForTheSamePeriod() {
