@@ -337,6 +337,10 @@ void FolderOverview::OpenSelected() {
     }
 }
 
+std::uint64_t FolderOverview::TilesDecoded() const {
+    return Decoder ? Decoder->Decoded() : 0;
+}
+
 std::shared_ptr<const Tile> FolderOverview::KeptTile(std::size_t index) {
     TakeDecoded();
     return index < Entries.size() ? Kept.Find(NameOf(index)) : nullptr;

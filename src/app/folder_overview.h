@@ -111,6 +111,8 @@ class FolderOverview {
     std::string TitleLine() const;
     // The kept tile of entry `index`, if decoded.
     std::shared_ptr<const Tile> KeptTile(std::size_t index);
+    // How many tiles have been decoded in all.
+    std::uint64_t TilesDecoded() const;
     // What the tiles kept take, and the most they may.
     std::size_t KeptBytes() const { return Kept.Bytes(); }
     std::size_t BudgetBytes() const { return Kept.Budget(); }

@@ -75,6 +75,7 @@ void TileDecoder::Work() {
         }
         auto tile = std::make_shared<const Tile>(
             DecodeTile(job.Work.Path, side, job.Work.Palettes.get()));
+        ++DecodedCount;
         bool lastUrgent = false;
         if (job.Urgent) {
             const std::lock_guard<std::mutex> guard(Lock);

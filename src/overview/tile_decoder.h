@@ -6,6 +6,7 @@
 
 #include "tile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,6 +48,8 @@ class TileDecoder {
     // What a worker has begun is delivered.
     std::vector<int> Withdraw(std::uint64_t generation);
     unsigned Threads() const { return static_cast<unsigned>(Workers.size()); }
+    // How many tiles the workers have decoded in all.
+    std::uint64_t Decoded() const { return DecodedCount.load(); }
 
   private:
     void Work();
@@ -65,6 +68,7 @@ class TileDecoder {
     // The latest request, and how many of its urgent jobs wait or are being decoded.
     std::uint64_t Requests = 0;
     std::size_t UrgentLeft = 0;
+    std::atomic<std::uint64_t> DecodedCount{0};
     int Side = 0;
     bool Stopping = false;
     std::vector<std::thread> Workers;

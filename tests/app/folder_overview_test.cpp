@@ -348,6 +348,34 @@ class FolderOverviewTest : public QObject {
         QTRY_COMPARE(wrongPixels(), 0);
     }
 
+    // A tile is decoded once: the moves while the tiles are being decoded ask again
+    // for those still waiting, never for one a worker has begun or delivered; the kept
+    // tiles take no more than their budget, which holds a screen of them three times.
+    void EachTileIsDecodedOnce() {
+        constexpr int Count = 150;
+        for (int i = 0; i < Count; ++i) {
+            Dir->Write(QString("p%1.spr").arg(i, 3, 10, QChar('0')).toStdString(), Picture(i % 7));
+        }
+        Open("p000.spr");
+        Key(Qt::Key_Return);
+        for (int i = 0; i < 40; ++i) {
+            Key(i % 3 == 0 ? Qt::Key_Down : i % 3 == 1 ? Qt::Key_Right : Qt::Key_Up);
+        }
+        Key(Qt::Key_End);
+        Key(Qt::Key_Home);
+        QTRY_VERIFY(AllKept(Count));
+        QTRY_COMPARE(Viewer->Overview().TilesDecoded(), std::uint64_t{Count});
+        const FolderOverview& overview = Viewer->Overview();
+        QVERIFY(overview.KeptBytes() <= overview.BudgetBytes());
+        QVERIFY(overview.KeptBytes() >= Count * std::size_t{128 * 128});
+        // A rescan renews the tiles in view, and only those.
+        const std::size_t inView = static_cast<std::size_t>(
+            overview.Layout().EndVisible(overview.ScrollPosition(), Count) -
+            overview.Layout().FirstVisible(overview.ScrollPosition()));
+        Viewer->RefreshTick();
+        QTRY_COMPARE(Viewer->Overview().TilesDecoded(), Count + inView);
+    }
+
     // Letters type a name: the commands on single letters give way while the overview
     // is up. A space is part of a name; the pause that starts a new name is counted from
     // the last letter, so a long name typed steadily goes on to its end.
