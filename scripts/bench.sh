@@ -4,7 +4,9 @@
 # thumbnail next to gdk-pixbuf-thumbnailer, 10,000 pictures next to a floor), then under Xvfb, read
 # back from the X server, start-up next to a plain Qt window with the same chrome, and
 # a directory of 100,000 pictures (start-up, key to picture with refresh, memory), and
-# the folder overview of 10,000 (Enter to tiles, a held key, memory, decoding), full screen
+# the folder overview of 10,000 (Enter to tiles, a held key, memory, decoding; in full
+# screen at 1920 x 1080 and 3840 x 2160, Enter and End to the screen whole next to a
+# floor of decoding and one put, and memory), full screen
 # at 1920 x 1080 and 3840 x 2160 (a step next to a bare shared-memory put, the overview,
 # memory); then the
 # Windows form under wine: start-up and key to picture next to a bare Win32 program,
@@ -26,6 +28,10 @@ bench/desktop/big_directory.sh build/src/app/kadromir build/bench/kadromir_minim
 bench/desktop/overview.sh build/src/app/kadromir "${tools[@]}" build/bench/kadromir_overview_probe \
     build/bench/kadromir_overview_decode
 probes=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_probe)
+screens=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_screen_probe
+         build/bench/kadromir_overview_probe)
+bench/desktop/overview_screens.sh linux build/src/app/kadromir build/bench/kadromir_bare_full_screen \
+    "${tools[@]}" "${screens[@]}" build/bench/kadromir_overview_decode
 bench/desktop/full_screen.sh linux build/src/app/kadromir build/bench/kadromir_bare_full_screen \
     "${tools[@]}" "${probes[@]}"
 ./scripts/windows.sh build-windows --no-tests >/dev/null
@@ -33,6 +39,9 @@ bench/windows/desktop.sh build-windows/src/app/kadromir.exe build-windows/bench/
     "${tools[@]}" build/bench/kadromir_first_paint_probe build/bench/kadromir_key_latency_probe
 bench/desktop/full_screen.sh windows build-windows/src/app/kadromir.exe \
     build-windows/bench/windows/bare_viewer.exe "${tools[@]}" "${probes[@]}"
+bench/desktop/overview_screens.sh windows build-windows/src/app/kadromir.exe \
+    build-windows/bench/windows/bare_viewer.exe "${tools[@]}" "${screens[@]}" \
+    build-windows/bench/windows/overview_decode.exe
 bench/windows/shell_thumbnail.sh build-windows/src/adapters/windows_shell/kadromir-shell.dll \
     build-windows/tests/windows/shell_host.exe build-windows/tools/convert/kadromir-convert.exe \
     build-windows/tools/samples/kadromir-samples.exe

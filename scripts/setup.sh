@@ -40,12 +40,12 @@ case "${1:-run}" in
   package) packages+=(dpkg-dev file libgdk-pixbuf-2.0-dev binutils) ;;
   # The desktop measurements run in the test session's virtual X server; full screen's
   # floor puts its images through X's shared memory; the overview's screens are timed by
-  # X's reports of drawing (Damage).
+  # X's reports of drawing (Damage), beside nsxiv's thumbnails of the same pictures.
   # The converter is measured next to gdk-pixbuf's own thumbnailer; the batch floor
   # deflates with zlib.
   bench) packages+=(libgtest-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth openbox icewm xdotool
                     x11-utils x11-xserver-utils wmctrl imagemagick libgdk-pixbuf2.0-bin
-                    zlib1g-dev bc libxcb-shm0-dev libxcb-damage0-dev) ;;
+                    zlib1g-dev bc libxcb-shm0-dev libxcb-damage0-dev nsxiv) ;;
   *) echo "usage: setup.sh [run|test|fuzz|bench|package|windows]" >&2; exit 2 ;;
 esac
 if [ "${2:-}" = --list ]; then

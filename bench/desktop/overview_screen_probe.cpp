@@ -2,13 +2,14 @@
 // picture, presses F11 (through XTEST), notes its peak memory once the picture shows
 // again, then presses Enter and reads the screen back until the first screen of tiles
 // is whole (what shows changed, the overview's ground shows and no empty frame of a tile
-// still waiting shows in any column), then End until the last screen is whole. The columns are read as one-pixel strips
-// through the left side of each column's pictures, all asked for at once.
+// still waiting shows in any column), then End until the last screen is whole. The columns are read
+// as one-pixel strips through the left side of each column's pictures, all asked for at once.
 // Prints, in milliseconds, Enter to the first screen whole, End to the first change
 // shown and End to the last screen whole; then the peak memory in kB before Enter and
 // at the end.
 // Usage: overview_screen_probe SIDE RRGGBB_PICTURE COMMAND [ARGUMENT...]
 //   SIDE: the tiles' side in pixels (the scale the viewer's settings name)
+//        overview_screen_probe --settle KEYS COMMAND [ARGUMENT...]   (see Settle)
 #include "x11_probe.h"
 
 #include <xcb/damage.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 using namespace kadromir::probe;
@@ -59,7 +61,8 @@ Screen ReadStrips(xcb_connection_t* x, xcb_window_t window, const std::vector<in
         if (!image) {
             continue;
         }
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+        const auto* pixels =
+            reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
         const int count = xcb_get_image_data_length(image.get()) / 4;
         for (int i = 0; i < count; ++i) {
             screen.Pixels.push_back(pixels[i] & 0xFFFFFF);
@@ -68,9 +71,116 @@ Screen ReadStrips(xcb_connection_t* x, xcb_window_t window, const std::vector<in
     return screen;
 }
 
+// The X server's reports of drawing into a window (Damage).
+class DrawingReports {
+  public:
+    DrawingReports(xcb_connection_t* x, xcb_window_t window) : X(x) {
+        const auto* extension = xcb_get_extension_data(x, &xcb_damage_id);
+        if (extension == nullptr || !extension->present) {
+            return;
+        }
+        Own(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
+        xcb_damage_create(x, xcb_generate_id(x), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(x);
+        Notify = extension->first_event + XCB_DAMAGE_NOTIFY;
+        Present = true;
+    }
+    bool Reported() const { return Present; }
+    // Takes the drawing reported until none has come for `quietMs`: the times of the
+    // first (if none yet) and the last since `start`, below 0 for none.
+    void AwaitQuiet(std::uint64_t start, double& first, double& last, int quietMs) {
+        pollfd wait{xcb_get_file_descriptor(X), POLLIN, 0};
+        for (;;) {
+            bool drew = false;
+            while (xcb_generic_event_t* event = xcb_poll_for_event(X)) {
+                if ((event->response_type & 0x7f) == Notify) {
+                    last = Milliseconds(start, NowNs());
+                    first = first < 0 ? last : first;
+                    drew = true;
+                }
+                std::free(event);
+            }
+            if (!drew && poll(&wait, 1, quietMs) <= 0) {
+                return;
+            }
+        }
+    }
+    // Forgets what was reported so far.
+    void Drain() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(X)) {
+            std::free(event);
+        }
+    }
+
+  private:
+    xcb_connection_t* X;
+    std::uint8_t Notify = 0;
+    bool Present = false;
+};
+
+// Another program's thumbnails, timed the same way, where no colour tells a tile still
+// waiting: a screen counts as whole at the last drawing before the drawing has paused
+// for half a second. Starts COMMAND, times its first screen from the start, then each of
+// KEYS (key symbols in hex, comma-separated; an upper-case letter with Shift) from its
+// press. Prints those times in milliseconds and the peak memory in kB.
+int Settle(xcb_connection_t* x, const std::string& keys, char** command) {
+    constexpr int QuietMs = 500;
+    const std::uint64_t start = NowNs();
+    const pid_t child = Start(command);
+    xcb_window_t window = XCB_NONE;
+    while (window == XCB_NONE && Milliseconds(start, NowNs()) < 10000) {
+        const std::vector<xcb_window_t> windows = WindowsOf(x, child);
+        window = windows.empty() ? XCB_NONE : windows.front();
+    }
+    if (window == XCB_NONE) {
+        std::fputs("overview_screen_probe: no window came\n", stderr);
+        Stop(child);
+        return 1;
+    }
+    DrawingReports reports(x, window);
+    double first = -1, last = -1;
+    reports.AwaitQuiet(start, first, last, QuietMs);
+    std::printf("%.1f", last);
+    const xcb_keycode_t shift = KeycodeOf(x, 0xffe1);
+    for (std::size_t at = 0; at < keys.size();) {
+        const std::size_t comma = std::min(keys.find(',', at), keys.size());
+        const auto symbol = static_cast<xcb_keysym_t>(
+            std::strtoul(keys.substr(at, comma - at).c_str(), nullptr, 16));
+        at = comma + 1;
+        const bool upper = symbol >= 'A' && symbol <= 'Z';
+        const xcb_keycode_t key = KeycodeOf(x, upper ? symbol + ('a' - 'A') : symbol);
+        reports.Drain();
+        const std::uint64_t pressed = NowNs();
+        if (upper) {
+            xcb_test_fake_input(x, XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        Press(x, key);
+        if (upper) {
+            xcb_test_fake_input(x, XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(x);
+        }
+        double from = -1, to = -1;
+        reports.AwaitQuiet(pressed, from, to, QuietMs);
+        std::printf(" %.1f", to);
+    }
+    std::printf(" %ld\n", PeakKilobytes(child));
+    Stop(child);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--settle") {
+        xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x)) {
+            std::fputs("overview_screen_probe: no X display\n", stderr);
+            return 2;
+        }
+        const int result = Settle(x, argv[2], argv + 3);
+        xcb_disconnect(x);
+        return result;
+    }
     if (argc < 4) {
         std::fputs("usage: overview_screen_probe SIDE RRGGBB COMMAND [ARGUMENT...]\n", stderr);
         return 2;
@@ -113,51 +223,21 @@ int main(int argc, char** argv) {
     for (int left = Gap + Border; left + side <= width - Gap; left += side + 2 * Border + Gap) {
         lefts.push_back(left);
     }
-    // Every drawing into the window is reported.
-    const auto* damageExtension = xcb_get_extension_data(x, &xcb_damage_id);
-    if (damageExtension == nullptr || !damageExtension->present) {
+    DrawingReports reports(x, window);
+    if (!reports.Reported()) {
         return fail("the X server reports no drawing (no Damage)");
     }
-    Own(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
-    const xcb_damage_damage_t damage = xcb_generate_id(x);
-    xcb_damage_create(x, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-    xcb_flush(x);
-    const std::uint8_t damageNotify = damageExtension->first_event + XCB_DAMAGE_NOTIFY;
-    // Takes the drawing reported until none has come for `quietMs`: the times of the
-    // first (if none yet) and the last since `start`, below 0 for none.
-    const auto awaitQuiet = [&](std::uint64_t start, double& first, double& last, int quietMs) {
-        pollfd wait{xcb_get_file_descriptor(x), POLLIN, 0};
-        for (;;) {
-            bool drew = false;
-            while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-                if ((event->response_type & 0x7f) == damageNotify) {
-                    last = Milliseconds(start, NowNs());
-                    first = first < 0 ? last : first;
-                    drew = true;
-                }
-                std::free(event);
-            }
-            if (!drew && poll(&wait, 1, quietMs) <= 0) {
-                return;
-            }
-        }
-    };
-    const auto drainEvents = [&] {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-            std::free(event);
-        }
-    };
 
     // Presses the key and waits until the columns differ from what they showed before
     // and the screen is whole; the time of the first drawing goes to `firstMs`.
     const auto pressUntilWhole = [&](xcb_keycode_t key, double* firstMs) -> double {
         const Screen before = ReadStrips(x, window, lefts, height);
-        drainEvents();
+        reports.Drain();
         const std::uint64_t start = NowNs();
         Press(x, key);
         double first = -1, last = -1;
         while (Milliseconds(start, NowNs()) < 20000) {
-            awaitQuiet(start, first, last, 30);
+            reports.AwaitQuiet(start, first, last, 30);
             if (firstMs != nullptr) {
                 *firstMs = first;
             }

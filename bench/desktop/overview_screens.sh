@@ -6,10 +6,15 @@
 # tiles as would cover the whole screen with no gaps decoded on both cores, plus one put
 # of the whole screen (a bare program's key to a screen-sized image: one shared-memory
 # put on X, one StretchDIBits on Windows); and the peak memory with the overview open
-# above the viewer's own on one picture in the same window. The Windows form's decoding
-# floor is the Windows build of the same loop, under wine as the form itself runs.
+# above the viewer's own on one picture in the same window; and Down held (30 presses a
+# second, 200 rows), press to frame. The Windows form's decoding floor is the Windows
+# build of the same loop, under wine as the form itself runs. On Linux, nsxiv's
+# thumbnails (-t, full screen) of the same pictures as PNG beside it, with an empty cache
+# of its own: its first screen (from its start: it makes and keeps a thumbnail of every
+# picture first), G to its last screen, once more after g, and its peak memory.
 # Usage: overview_screens.sh linux|windows VIEWER BARE_FULL_SCREEN|BARE_VIEWER CONVERTER SAMPLES
-#        KEY_LATENCY OVERVIEW_SCREEN_PROBE OVERVIEW_DECODE|OVERVIEW_DECODE.EXE [RUNS]
+#        KEY_LATENCY OVERVIEW_SCREEN_PROBE OVERVIEW_PROBE OVERVIEW_DECODE|OVERVIEW_DECODE.EXE
+#        [RUNS]
 set -euo pipefail
 form="$1"
 viewer="$(realpath "$2")"
@@ -18,8 +23,9 @@ converter="$4"
 samples="$5"
 key_latency="$6"
 probe="$7"
-decode="$8"
-runs="${9:-5}"
+held="$8"
+decode="$9"
+runs="${10:-5}"
 source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 source "$(dirname "$0")/../../tests/windows/wine_paths.sh"
 source "$(dirname "$0")/overview_folder.sh"
@@ -33,6 +39,17 @@ fi
 mkdir "$place/samples"
 "$samples" "$place/samples" >/dev/null
 overview_folder "$place/samples" "$place/big"
+if [ "$form" = linux ]; then
+    # The same pictures as PNG, the same names in turn.
+    mkdir "$place/png"
+    for kind in rings.spr waves.scr bands.rmb; do
+        "$converter" "$place/samples/$kind" -o "$place/${kind%.*}.png"
+    done
+    perl -e 'my ($from, $to) = @ARGV; my @kinds = ("rings", "waves", "bands");
+        for my $i (0 .. 9999) {
+            link("$from/$kinds[$i % 3].png", sprintf("%s/p%05d.png", $to, $i)) or die "$!";
+        }' "$place" "$place/png"
+fi
 "$converter" "$place/samples/rings.spr" -o "$place/rings.png"
 colour="$(convert "$place/rings.png" -format '%[hex:p{60,128}]' info: | cut -c1-6)"
 start="$place/big/p00000.spr"
@@ -81,6 +98,20 @@ for setting in 1920x1080:128 3840x2160:64; do
         -v d="$d" -v p="$put" -v n="$tiles" -v r="$runs" -v t="$([ "$side" = 128 ] && echo 16 || echo 24)" 'BEGIN {
         floor = d + p
         printf "%s: Enter to the first screen whole %s ms, End to the last %s ms (its first drawing %s ms); floor %.1f ms (%d tiles decoded on both cores %.1f + one put %.1f); ratios %.2f and %.2f (target 2.00); peak memory with the overview +%s MB over the picture'"'"'s (target +%s); medians of %d\n", s, e, l, f, floor, n, d, p, e / floor, l / floor, m, t, r }'
+    read -r _ a b c _ _ <<<"$("$held" --enter ffc8 200 "$colour" "${viewer_command[@]}")"
+    echo "$form, $size, $side-pixel tiles: Down held, 200 rows: press to frame p50 $a ms, p99 $b ms, longest $c ms (target p99 16)"
+    if [ "$form" = linux ] && command -v nsxiv >/dev/null; then
+        # Its thumbnails are 128 pixels at first; - twice makes them 64.
+        keys=47,67,47
+        [ "$side" = 64 ] && keys=2d,2d,47,67,47
+        rm -rf "$place/cache"
+        result=($(XDG_CACHE_HOME="$place/cache" "$probe" --settle "$keys" nsxiv -t -f "$place/png/"))
+        count=${#result[@]}
+        cache="$(du -sm "$place/cache" | cut -f1)"
+        awk -v s="$size" -v n="$side" -v f="${result[0]}" -v g="${result[count - 4]}" -v h="${result[count - 2]}" \
+            -v k="${result[count - 1]}" -v l="$l" -v c="$cache" 'BEGIN {
+            printf "nsxiv -t, %s, %s-pixel thumbnails: first screen %.0f ms from its start, G to its last screen %.1f ms, again after g %.1f ms; Кадромир'"'"'s End %.1f ms is %.2f of its first G; its peak memory %.1f MB; its cache %s MB\n", s, n, f, g, h, l, l / g, k / 1024, c }'
+    fi
     if [ "$form" = windows ]; then wineserver -k >/dev/null 2>&1 || true; fi
     stop_x_session
 done
