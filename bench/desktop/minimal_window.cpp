@@ -5,13 +5,13 @@
 // theme that the viewer, with images of its own, does not make.
 // Usage: kadromir_minimal_window PICTURE.png
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStatusBar>
-#include <QIcon>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
 

@@ -83,8 +83,8 @@ void FolderOverview::Relayout() {
     KeepDeviceSide();
     // A screen and what lies around it stay kept whatever the display's size: tiles in
     // view never push each other out.
-    const auto inView = static_cast<std::size_t>(Grid.Columns()) *
-                        static_cast<std::size_t>(Grid.RowsInView() + 1);
+    const auto inView =
+        static_cast<std::size_t>(Grid.Columns()) * static_cast<std::size_t>(Grid.RowsInView() + 1);
     Kept.SetBudget(std::max(LeastBudget, 3 * inView * TileBytesAt(DecodedSide)));
 }
 
@@ -106,9 +106,9 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
                           std::optional<std::size_t> current) {
     if (!Decoder) {
         Decoder = std::make_unique<TileDecoder>(
-            ThreadCount, [this, address = Mailbox.Here()](std::uint64_t generation, int index,
-                                                          std::shared_ptr<const Tile> tile,
-                                                          bool lastUrgent) {
+            ThreadCount,
+            [this, address = Mailbox.Here()](std::uint64_t generation, int index,
+                                             std::shared_ptr<const Tile> tile, bool lastUrgent) {
                 // The window is woken when the view's tiles are all in; the others are
                 // taken at its next frame or change.
                 bool wake = false;
@@ -406,8 +406,7 @@ void FolderOverview::ShowDecoded() {
     if (IsShown && first < end) {
         const CellBounds top = Grid.Cell(first, Scroll);
         const CellBounds bottom = Grid.Cell(end - 1, Scroll);
-        Area.RepaintPart(
-            {0, top.Top, Area.Bounds().Width, bottom.Top + bottom.Height - top.Top});
+        Area.RepaintPart({0, top.Top, Area.Bounds().Width, bottom.Top + bottom.Height - top.Top});
     }
 }
 
@@ -468,9 +467,9 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
     for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
         const ui::Rect cell = RectOf(Grid.Cell(i, Scroll));
         // The selection's frame lies around the cell.
-        if (!ui::Overlap(part, {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
-                                cell.Width + 2 * SelectionWidth,
-                                cell.Height + 2 * SelectionWidth})) {
+        if (!ui::Overlap(part,
+                         {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
+                          cell.Width + 2 * SelectionWidth, cell.Height + 2 * SelectionWidth})) {
             continue;
         }
         const std::string name = NameOf(static_cast<std::size_t>(i));

@@ -42,8 +42,7 @@ class TileDecoder {
     // Decodes `jobs` in their order at `side` pixels, in place of every job still
     // waiting. The first `urgent` of them are urgent: the delivery says which one
     // finishes them.
-    void Request(std::uint64_t generation, std::vector<Job> jobs, int side,
-                 std::size_t urgent = 0);
+    void Request(std::uint64_t generation, std::vector<Job> jobs, int side, std::size_t urgent = 0);
     // Takes back every job still waiting: the indices of those asked for `generation`.
     // What a worker has begun is delivered.
     std::vector<int> Withdraw(std::uint64_t generation);

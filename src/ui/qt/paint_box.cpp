@@ -48,8 +48,8 @@ class CaptionCache {
         if (Kept.size() >= Most) {
             Kept.clear();
         }
-        const QString shown = painter.fontMetrics().elidedText(QString::fromStdString(text),
-                                                               Qt::ElideRight, width);
+        const QString shown =
+            painter.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight, width);
         Caption caption{QStaticText(shown), {}};
         caption.Text.setTextFormat(Qt::PlainText);
         caption.Text.prepare(QTransform(), painter.font());
@@ -99,9 +99,7 @@ class QtCanvas final : public Canvas {
         Painter.drawImage(QRect(target.Left, target.Top, target.Width, target.Height), view);
     }
 
-    Rect PaintedPart() const override {
-        return {Part.x(), Part.y(), Part.width(), Part.height()};
-    }
+    Rect PaintedPart() const override { return {Part.x(), Part.y(), Part.width(), Part.height()}; }
 
     Size PixelSize() const override {
         const qreal ratio = Box.devicePixelRatioF();
@@ -256,10 +254,10 @@ class QtCanvas final : public Canvas {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             auto* row =
                 reinterpret_cast<QRgb*>(pixels + static_cast<qsizetype>(y) * store.bytesPerLine());
-            const std::uint8_t* source =
-                image.Indices.data() +
-                static_cast<std::size_t>(y - placed->top()) * static_cast<std::size_t>(image.Width) +
-                (area.left() - placed->left());
+            const std::uint8_t* source = image.Indices.data() +
+                                         static_cast<std::size_t>(y - placed->top()) *
+                                             static_cast<std::size_t>(image.Width) +
+                                         (area.left() - placed->left());
             for (int x = area.left(); x <= area.right(); ++x) {
                 row[x] = colours[*source++];
             }

@@ -48,15 +48,18 @@ class GdiCanvas final : public Canvas {
         info.Header.biClrUsed = 256;
         for (std::size_t i = 0; i < image.Palette.size() && i < 256; ++i) {
             const std::uint32_t colour = image.Palette[i];
-            info.Colours[i] = {static_cast<BYTE>(colour & 0xFF), static_cast<BYTE>((colour >> 8) & 0xFF),
+            info.Colours[i] = {static_cast<BYTE>(colour & 0xFF),
+                               static_cast<BYTE>((colour >> 8) & 0xFF),
                                static_cast<BYTE>((colour >> 16) & 0xFF), 0};
         }
         const std::uint8_t* rows = image.Indices.data();
         std::vector<std::uint8_t> padded;
         if (const int stride = (image.Width + 3) & ~3; stride != image.Width) {
-            padded.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.Height));
+            padded.resize(static_cast<std::size_t>(stride) *
+                          static_cast<std::size_t>(image.Height));
             for (int y = 0; y < image.Height; ++y) {
-                std::copy_n(rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width),
+                std::copy_n(rows +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width),
                             image.Width, padded.data() + static_cast<std::size_t>(y) * stride);
             }
             rows = padded.data();
@@ -273,12 +276,12 @@ LRESULT CALLBACK PaintBox::Native::Procedure(HWND window, UINT message, WPARAM w
         IntersectClipRect(memory, part.left, part.top, part.right, part.bottom);
         if (self->Box->OnPaint) {
             // The part in logical pixels, a pixel wider each way than rounding could make it.
-            const Rect logical = ToLogical(
-                RectFromEdges(part.left, part.top, part.right, part.bottom), self->Dpi());
-            GdiCanvas canvas(memory, self->Origin(), self->Dpi(), self->CaptionFont(),
-                             {client.right, client.bottom},
-                             {logical.Left - 1, logical.Top - 1, logical.Width + 2,
-                              logical.Height + 2});
+            const Rect logical =
+                ToLogical(RectFromEdges(part.left, part.top, part.right, part.bottom), self->Dpi());
+            GdiCanvas canvas(
+                memory, self->Origin(), self->Dpi(), self->CaptionFont(),
+                {client.right, client.bottom},
+                {logical.Left - 1, logical.Top - 1, logical.Width + 2, logical.Height + 2});
             self->Box->OnPaint(canvas);
         }
         RestoreDC(memory, -1);
