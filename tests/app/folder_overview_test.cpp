@@ -352,14 +352,15 @@ class FolderOverviewTest : public QObject {
     // for those still waiting, never for one a worker has begun or delivered; the kept
     // tiles take no more than their budget, which holds a screen of them three times.
     void EachTileIsDecodedOnce() {
-        constexpr int Count = 150;
+        constexpr int Count = 60; // all of them asked for at once, at any scale
         for (int i = 0; i < Count; ++i) {
             Dir->Write(QString("p%1.spr").arg(i, 3, 10, QChar('0')).toStdString(), Picture(i % 7));
         }
         Open("p000.spr");
         Key(Qt::Key_Return);
-        for (int i = 0; i < 40; ++i) {
-            Key(i % 3 == 0 ? Qt::Key_Down : i % 3 == 1 ? Qt::Key_Right : Qt::Key_Up);
+        // Moves as fast as they come, while the workers decode.
+        for (int i = 0; i < 400; ++i) {
+            Viewer->Overview().MoveBy(i % 4 < 2 ? 1 : -1);
         }
         Key(Qt::Key_End);
         Key(Qt::Key_Home);
