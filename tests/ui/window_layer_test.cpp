@@ -178,7 +178,7 @@ class WindowLayerTest : public QObject {
             canvas.FillRect({0, 0, 120, 60}, 0xFF808080);
             canvas.StretchDrawIndexed(image, {10, 10, 4, 3});  // a pixel for a pixel
             canvas.StretchDrawIndexed(image, {30, 10, 8, 6});  // each pixel twice each way
-            canvas.StretchDrawIndexed(image, {118, 58, 4, 3}); // cut by the box's edge
+            canvas.StretchDrawIndexed(image, {117, 58, 4, 3}); // cut by the box's edge
         };
         owner->Face().Show();
         QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
@@ -201,7 +201,7 @@ class WindowLayerTest : public QObject {
         };
         const auto wrong = [&](const QImage& drawn) {
             return wrongAt(drawn, 10, 10, 1) + wrongAt(drawn, 30, 10, 2) +
-                   wrongAt(drawn, 118, 58, 1) + (drawn.pixel(14, 10) != 0xFF808080u);
+                   wrongAt(drawn, 117, 58, 1) + (drawn.pixel(14, 10) != 0xFF808080u);
         };
         QWidget& widget = PaintBoxWidget(box);
         QImage store(120, 60, QImage::Format_RGB32); // the way the window's pixels are drawn
@@ -229,7 +229,7 @@ class WindowLayerTest : public QObject {
         const QImage after = shown();
         QCOMPARE(wrongAt(after, 10, 10, 1), 0);
         palette = before;
-        QCOMPARE(wrongAt(after, 30, 10, 2) + wrongAt(after, 118, 58, 1), 0);
+        QCOMPARE(wrongAt(after, 30, 10, 2) + wrongAt(after, 117, 58, 1), 0);
         QVERIFY(!parts.empty());
         QCOMPARE(parts.back(), (Rect{8, 8, 7, 6}));
         box.RepaintPart({5, 6, 20, 10});
