@@ -357,6 +357,9 @@ class FolderOverviewTest : public QObject {
             Dir->Write(QString("p%1.spr").arg(i, 3, 10, QChar('0')).toStdString(), Picture(i % 7));
         }
         Open("p000.spr");
+        // The folder's scan in, or its list would come during the moves and renew the
+        // tiles in view.
+        QTRY_COMPARE(Title(), QString("Кадромир : 1/60  p000.spr"));
         Key(Qt::Key_Return);
         // Moves as fast as they come, while the workers decode.
         for (int i = 0; i < 400; ++i) {
