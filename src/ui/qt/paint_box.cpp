@@ -151,10 +151,6 @@ class QtCanvas final : public Canvas {
     }
 
   private:
-    // A whole multiple written straight into the window's pixels: each picture pixel's
-    // run set once, each repeated row copied, where Qt's scaled blit would sample every
-    // device pixel (the most of a full-screen step's time). Only where the painter draws
-    // into an image of 32-bit pixels with nothing but a shift; false leaves it to Qt.
     // Where the painter draws: an image of 32-bit pixels (the window's store), reached
     // from the painter's coordinates through a scale and a shift alone; and the part of
     // it this paint may write. None where Qt must draw.
