@@ -28,7 +28,7 @@ struct Tile {
     std::size_t Bytes() const {
         constexpr std::size_t Shared = 2 * sizeof(long) + 2 * sizeof(void*);
         return sizeof(Tile) + Shared + Indices.capacity() +
-               (Refusal.capacity() >= sizeof(std::string) ? Refusal.capacity() + 1 : 0);
+               (Refusal.capacity() > std::string().capacity() ? Refusal.capacity() + 1 : 0);
     }
 };
 

@@ -64,7 +64,7 @@ template <class Kept> class TileCache {
     // order and as the key, on the heap where it is longer than a short string keeps
     // inside), the list's node and the table's node with its bucket.
     static std::size_t EntryBytes(const std::string& name) {
-        const std::size_t onHeap = name.size() >= sizeof(std::string) ? name.size() + 1 : 0;
+        const std::size_t onHeap = name.size() > std::string().capacity() ? name.size() + 1 : 0;
         return 2 * (sizeof(std::string) + onHeap) + 2 * sizeof(void*) +
                sizeof(std::pair<const std::string, Entry>) + 3 * sizeof(void*);
     }
