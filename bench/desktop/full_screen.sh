@@ -24,11 +24,7 @@ source "$(dirname "$0")/../../tests/e2e/xsession.sh"
 source "$(dirname "$0")/../../tests/windows/wine_paths.sh"
 place="$(mktemp -d)"
 trap 'if [ "$form" = windows ]; then wineserver -k >/dev/null 2>&1 || true; fi; stop_x_session; rm -rf "$place"' EXIT
-if [ "$form" = windows ]; then
-    export WINEPREFIX="$place/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-fi
+if [ "$form" = windows ]; then wine_prefix_in "$place"; fi
 mkdir "$place/samples"
 "$samples" "$place/samples" >/dev/null
 F11=ffc8

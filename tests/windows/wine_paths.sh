@@ -1,5 +1,12 @@
 # Sourced by the Windows tests and benches.
-#
+
+# A wine prefix of its own in DIR/prefix, made and settled, for a bench's run.
+wine_prefix_in() { # DIR
+    export WINEPREFIX="$1/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+}
+
 # A file's Windows name, made here rather than by winepath: winepath is a Windows program
 # like any other, and one started just as a wine server comes or goes is now and then not
 # started at all; its error text then stood in for the name. A prefix maps C: to its

@@ -18,6 +18,18 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"KadromirPaintBox";
 
+// The header of a bitmap in the program's memory, its rows from the top.
+BITMAPINFOHEADER TopDownHeader(int width, int height, WORD bitsPerPixel) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = bitsPerPixel;
+    header.biCompression = BI_RGB;
+    return header;
+}
+
 // Draws in logical pixels onto a box whose corner lies at `origin` in its parent.
 class GdiCanvas final : public Canvas {
   public:
@@ -39,12 +51,7 @@ class GdiCanvas final : public Canvas {
             BITMAPINFOHEADER Header;
             RGBQUAD Colours[256];
         } info{};
-        info.Header.biSize = sizeof info.Header;
-        info.Header.biWidth = image.Width;
-        info.Header.biHeight = -image.Height; // rows from the top
-        info.Header.biPlanes = 1;
-        info.Header.biBitCount = 8;
-        info.Header.biCompression = BI_RGB;
+        info.Header = TopDownHeader(image.Width, image.Height, 8);
         info.Header.biClrUsed = 256;
         for (std::size_t i = 0; i < image.Palette.size() && i < 256; ++i) {
             const std::uint32_t colour = image.Palette[i];
@@ -79,12 +86,7 @@ class GdiCanvas final : public Canvas {
             return;
         }
         BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = image.Width;
-        info.bmiHeader.biHeight = -image.Height; // rows from the top
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        info.bmiHeader = TopDownHeader(image.Width, image.Height, 32);
         // Whole pixels repeated or dropped: no blending of neighbours.
         SetStretchBltMode(Target, COLORONCOLOR);
         StretchDIBits(Target, target.Left, target.Top, target.Width, target.Height, 0, 0,
@@ -199,12 +201,7 @@ struct PaintBox::Native {
         }
         if (Bitmap == nullptr || BitmapSize != wanted) {
             BITMAPINFO layout{};
-            layout.bmiHeader.biSize = sizeof layout.bmiHeader;
-            layout.bmiHeader.biWidth = wanted.Width;
-            layout.bmiHeader.biHeight = -wanted.Height; // rows from the top
-            layout.bmiHeader.biPlanes = 1;
-            layout.bmiHeader.biBitCount = 32;
-            layout.bmiHeader.biCompression = BI_RGB;
+            layout.bmiHeader = TopDownHeader(wanted.Width, wanted.Height, 32);
             void* bits = nullptr;
             HBITMAP made = CreateDIBSection(Memory, &layout, DIB_RGB_COLORS, &bits, nullptr, 0);
             if (made == nullptr) {
