@@ -67,6 +67,9 @@ std::string HelpText(const std::string& configFilePath) {
            "  Shift+F10, Menu    the picture's menu, as a right click opens it\n"
            "  Alt+letter         the menus and the dialog's boxes: the underlined letter\n"
            "\n"
+           "Sorting out the folder (Правка):\n" +
+           FolderKeyHelpText() +
+           "\n"
            "The mouse on the picture:\n" +
            MouseHelpText() +
            "\n"

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint32_t Opaque = 0xFF000000u;
 // The selection's frame lies in the gap around its cell.
 constexpr int SelectionWidth = 3;
+// A mark's frame lies over the tile's border.
+constexpr int MarkWidth = 3;
 
 // The bytes a kept tile of `side` takes (its name of a usual length), to size the
 // look-ahead and the budget.
@@ -135,6 +137,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
     Typing.Reset();
     Relayout();
     Selection = current && *current < Entries.size() ? static_cast<int>(*current) : 0;
+    Marked.Reset(Count(), Selection);
     Changed();
 }
 
@@ -160,6 +163,22 @@ void FolderOverview::ListChanged(const DirectoryEntries& list, const std::string
     }
     if (directory != Directory) {
         Kept.Clear();
+    }
+    // The marks follow their files into the new list.
+    if (Marked.Count() > 0 && directory == Directory) {
+        std::vector<int> newIndexOf(Entries.size(), -1);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < Entries.size(); ++i) {
+            while (at < list.size() && SortsBefore(list[at], Entries[i])) {
+                ++at;
+            }
+            if (at < list.size() && list[at].Name == Entries[i].Name) {
+                newIndexOf[i] = static_cast<int>(at);
+            }
+        }
+        Marked.Follow(newIndexOf, static_cast<int>(list.size()));
+    } else {
+        Marked.Reset(static_cast<int>(list.size()));
     }
     Entries = list;
     Palettes = std::make_shared<const PaletteNames>(list.Palettes());
@@ -236,7 +255,51 @@ void FolderOverview::Select(int index) {
 }
 
 void FolderOverview::MoveBy(int step) {
-    Select(Selection + step);
+    SelectMarking(Selection + step, false);
+}
+
+void FolderOverview::SelectMarking(int index, bool extend) {
+    if (Count() == 0) {
+        return;
+    }
+    const int to = std::clamp(index, 0, Count() - 1);
+    if (extend) {
+        Marked.ExtendTo(to);
+        Area.Repaint();
+    } else {
+        Marked.Anchor(to);
+    }
+    Select(to);
+}
+
+std::vector<std::size_t> FolderOverview::Chosen() const {
+    std::vector<std::size_t> chosen;
+    for (const int index : Marked.Indices()) {
+        chosen.push_back(static_cast<std::size_t>(index));
+    }
+    if (chosen.empty()) {
+        if (const auto selected = Selected()) {
+            chosen.push_back(*selected);
+        }
+    }
+    return chosen;
+}
+
+void FolderOverview::ClearMarks() {
+    if (Marked.Count() > 0) {
+        Marked.Reset(Count(), Selection);
+        Area.Repaint();
+    }
+}
+
+void FolderOverview::SelectName(std::string_view name) {
+    for (int i = 0; i < Count(); ++i) {
+        if (Entries[static_cast<std::size_t>(i)].Name == name) {
+            Marked.Anchor(i);
+            Select(i);
+            return;
+        }
+    }
 }
 
 void FolderOverview::SetScale(TileScale scale) {
@@ -267,6 +330,17 @@ void FolderOverview::ScrollTo(int position) {
 }
 
 bool FolderOverview::KeyDown(const ui::KeyEvent& key, std::int64_t nowMs) {
+    const unsigned held = key.Modifiers & (ui::ShiftHeld | ui::ControlHeld | ui::AltHeld);
+    if (held == ui::ControlHeld && (key.Key == ui::Key::Space || key.Key == ui::Key::Of('A'))) {
+        Typing.Reset();
+        if (key.Key == ui::Key::Space) {
+            Marked.Toggle(Selection);
+        } else {
+            Marked.ToggleAll();
+        }
+        Area.Repaint();
+        return true;
+    }
     if (key.Modifiers & (ui::ControlHeld | ui::AltHeld)) {
         return false;
     }
@@ -279,7 +353,8 @@ bool FolderOverview::KeyDown(const ui::KeyEvent& key, std::int64_t nowMs) {
     for (const auto& [code, move] : Moves) {
         if (key.Key == code) {
             Typing.Reset();
-            Select(MovedSelection(Selection, Count(), Grid, move));
+            SelectMarking(MovedSelection(Selection, Count(), Grid, move),
+                          (key.Modifiers & ui::ShiftHeld) != 0);
             return true;
         }
     }
@@ -294,6 +369,11 @@ bool FolderOverview::KeyDown(const ui::KeyEvent& key, std::int64_t nowMs) {
 }
 
 void FolderOverview::Typed(const std::string& text, std::int64_t nowMs) {
+    // Ctrl with a letter types a control character: no name holds one.
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return;
+    }
     // + and - scale, unless they continue a name being typed.
     if (!Typing.Typing(nowMs) && (text == "+" || text == "=" || text == "-")) {
         SetScale(text == "-" ? SmallerScale(CurrentScale) : LargerScale(CurrentScale));
@@ -316,7 +396,14 @@ void FolderOverview::Typed(const std::string& text, std::int64_t nowMs) {
 void FolderOverview::Click(const ui::Point& at) {
     if (const auto index = Grid.TileAt(at.X, at.Y, Scroll, Count())) {
         Typing.Reset();
-        Select(*index);
+        const unsigned held = ui::ModifiersHeld();
+        if (held & ui::ControlHeld) {
+            Marked.Toggle(*index);
+            Area.Repaint();
+            Select(*index);
+        } else {
+            SelectMarking(*index, (held & ui::ShiftHeld) != 0);
+        }
     }
 }
 
@@ -478,6 +565,7 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
         const ui::Rect nameBox{cell.Left, cell.Top + tileHeight, cell.Width,
                                OverviewLayout::CaptionHeight};
         const bool selected = i == Selection;
+        const bool marked = Marked.IsMarked(i);
         if (selected) {
             DrawFrame(canvas,
                       {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
@@ -498,8 +586,24 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
             DrawFrame(canvas, tileBox, OverviewLayout::Border, Opaque | kept->Border);
             canvas.StretchDrawIndexed(TileImage(*kept), picture);
         }
+        if (marked) {
+            // Over the tile's border: a dark line, the mark's colour, a dark line.
+            DrawFrame(canvas, tileBox, 1, OverviewColour::MarkEdge);
+            DrawFrame(canvas,
+                      {tileBox.Left + 1, tileBox.Top + 1, tileBox.Width - 2, tileBox.Height - 2},
+                      MarkWidth, OverviewColour::Mark);
+            DrawFrame(canvas,
+                      {tileBox.Left + 1 + MarkWidth, tileBox.Top + 1 + MarkWidth,
+                       tileBox.Width - 2 - 2 * MarkWidth, tileBox.Height - 2 - 2 * MarkWidth},
+                      1, OverviewColour::MarkEdge);
+            if (!selected) {
+                canvas.FillRect(nameBox, OverviewColour::Mark);
+            }
+        }
         canvas.DrawCaption(nameBox, ReadableName(name),
-                           selected ? OverviewColour::SelectedName : OverviewColour::Name);
+                           selected ? OverviewColour::SelectedName
+                           : marked ? OverviewColour::MarkEdge
+                                    : OverviewColour::Name);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "overview/overview_layout.h"
 #include "overview/tile.h"
 #include "overview/tile_cache.h"
+#include "overview/tile_marks.h"
 #include "overview/type_ahead.h"
 #include "ui/geometry.h"
 #include "ui/keys.h"
@@ -47,6 +48,10 @@ inline constexpr std::uint32_t RefusalText = 0xFFE6E6E6;
 inline constexpr std::uint32_t Selection = 0xFF3D8EF0;
 inline constexpr std::uint32_t Name = 0xFFD0D0D0;
 inline constexpr std::uint32_t SelectedName = 0xFFFFFFFF;
+// A marked tile: a frame of its own colour between two dark lines, readable on any
+// border colour, and its name on that colour.
+inline constexpr std::uint32_t Mark = 0xFFFFB000;
+inline constexpr std::uint32_t MarkEdge = 0xFF000000;
 } // namespace OverviewColour
 
 class FolderOverview {
@@ -102,6 +107,15 @@ class FolderOverview {
     // Moves the selection by `step` places, held at the ends.
     void MoveBy(int step);
 
+    // The path of entry `index`.
+    std::string PathOf(std::size_t index) const { return Directory + NameOf(index); }
+    // The pictures a command acts on: the marked tiles, else the selected one.
+    std::vector<std::size_t> Chosen() const;
+    const TileMarks& Marks() const { return Marked; }
+    void ClearMarks();
+    // Selects the tile of that name, where the list has one.
+    void SelectName(std::string_view name);
+
     TileScale Scale() const { return CurrentScale; }
     void SetScale(TileScale scale);
     std::optional<std::size_t> Selected() const;
@@ -119,6 +133,9 @@ class FolderOverview {
 
   private:
     void Select(int index);
+    // A move of the selection by the keys or a click: with Shift it marks the range
+    // from where it began; without, a new range begins there.
+    void SelectMarking(int index, bool extend);
     // The selection in view, the title, the decoding asked for, a paint.
     void Changed();
     void ScrollTo(int position);
@@ -162,6 +179,7 @@ class FolderOverview {
     int Selection = 0;
     int Scroll = 0;
     TypeAhead Typing;
+    TileMarks Marked;
     TileCache<Tile> Kept;
     std::size_t LeastBudget;
     int DecodedSide = 0;

@@ -76,6 +76,52 @@ inline constexpr std::array<KeyBinding, 11> KeyTable{{
      "every picture of the folder at a glance (Обзор папки)"},
 }};
 
+// The commands that sort out a folder, with their shortcuts (some with modifiers).
+enum class FolderCommand {
+    Delete,
+    Rename,
+    MoveToFolder,
+    CopyToFolder,
+    MoveToLast,
+    CopyToLast,
+    Undo,
+    Redo
+};
+
+struct ShortcutBinding {
+    FolderCommand Command;
+    ui::Shortcut Keys;
+    std::string_view KeyNames;
+    std::string_view Does; // a "\n" continues on the next line of the help
+};
+
+inline constexpr std::array<ShortcutBinding, 8> FolderKeyTable{{
+    {FolderCommand::Delete, ui::ShortcutOf(ui::Key::Delete), "Del",
+     "the picture to the trash (Удалить); in the overview the\nmarked ones"},
+    {FolderCommand::Rename, ui::ShortcutOf(ui::Key::F2), "F2",
+     "rename the picture (Переименовать…)"},
+    {FolderCommand::MoveToFolder, ui::ShortcutOf(ui::Key::F7), "F7",
+     "move the picture to a folder (Переместить в папку…)"},
+    {FolderCommand::CopyToFolder, ui::ShortcutOf(ui::Key::F8), "F8",
+     "copy the picture to a folder (Копировать в папку…)"},
+    {FolderCommand::MoveToLast, ui::ShortcutOf(ui::Key::F7, ui::Shortcut::Shift), "Shift+F7",
+     "move it to the folder last chosen, without asking"},
+    {FolderCommand::CopyToLast, ui::ShortcutOf(ui::Key::F8, ui::Shortcut::Shift), "Shift+F8",
+     "copy it to the folder last chosen, without asking"},
+    {FolderCommand::Undo, ui::ShortcutOf(ui::Key::Of('Z'), ui::Shortcut::Control), "Ctrl+Z",
+     "undo the last of these (Отменить), back through all of\nthem since the start"},
+    {FolderCommand::Redo, ui::ShortcutOf(ui::Key::Of('Y'), ui::Shortcut::Control),
+     "Ctrl+Y, Ctrl+Shift+Z", "do again what was undone (Повторить)"},
+}};
+
+constexpr const ShortcutBinding& BindingOf(FolderCommand command) {
+    std::size_t i = 0;
+    while (i + 1 < FolderKeyTable.size() && FolderKeyTable[i].Command != command) {
+        ++i;
+    }
+    return FolderKeyTable[i];
+}
+
 // The keys that ask for the picture's menu as a right click does: the context-menu key
 // and Shift+F10.
 constexpr bool IsContextMenuKey(const ui::KeyEvent& event) {
@@ -106,6 +152,8 @@ constexpr bool IsKeyOf(KeyCommand command, int key) {
 
 // The table as the --help text lists it, a line a command.
 std::string KeyHelpText();
+// The folder commands' keys, the same way.
+std::string FolderKeyHelpText();
 // The keys of the folder overview, as the --help text lists them.
 std::string OverviewKeyHelpText();
 // What the mouse does on the picture, as the --help text lists it.

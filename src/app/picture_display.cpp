@@ -27,6 +27,11 @@ void ViewerWindow::DrawPicture() {
     if (IsClosed || !PictureData) {
         return;
     }
+    // A note of the last command stays until the next picture.
+    if (!Note.empty()) {
+        Note.clear();
+        LayoutDrawingArea();
+    }
     RenderPictureImage();
     const std::uint32_t border = ColourCodeTable::BackgroundForm[PictureData->BorderColour];
     if (Parts.Form->BackgroundColour() != border) {
@@ -92,8 +97,10 @@ void ViewerWindow::LayoutDrawingArea() {
         // still tells the picture's size.
         const int top = Parts.Toolbar->Height();
         area.SetBounds({0, top, std::max(0, w), std::max(0, h - top)});
-        Parts.Form->SetStatusText(
-            StatusLineText(std::max(0, DrawingAreaWidth(w)), std::max(0, DrawingAreaHeight(h))));
+        Parts.Form->SetStatusText(!Note.empty()
+                                      ? Note
+                                      : StatusLineText(std::max(0, DrawingAreaWidth(w)),
+                                                       std::max(0, DrawingAreaHeight(h))));
         FolderView->Resized();
         return;
     }
@@ -107,7 +114,7 @@ void ViewerWindow::LayoutDrawingArea() {
     const ui::Rect sized = area.Bounds();
     area.SetBounds({DrawingAreaLeft(w, sized.Width), sized.Top, sized.Width, sized.Height});
     const ui::Rect placed = area.Bounds();
-    Parts.Form->SetStatusText(StatusLineText(placed.Width, placed.Height));
+    Parts.Form->SetStatusText(!Note.empty() ? Note : StatusLineText(placed.Width, placed.Height));
 }
 
 // A maximized window is restored before any of the three commands sizes or moves it.

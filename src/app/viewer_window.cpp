@@ -3,8 +3,10 @@
 #include "background_scan_runner.h"
 #include "formats/picture_formats.h"
 #include "key_table.h"
+#include "menu_items.h"
 
 #include "bitmap_image.h"
+#include "file_commands.h"
 #include "folder_overview.h"
 #include "ui/action_list.h"
 #include "ui/dialogs.h"
@@ -25,27 +27,6 @@ namespace kadromir {
 namespace {
 
 constexpr const char* Caption = "Кадромир";
-const std::vector<std::string> MainMenuTemplate{
-    "Вид", "(", " ", " ", " ", " ", " ", " ", " ", " ", ")", "Настройки", "О программе", ""};
-const std::vector<std::string> ToolbarMenuTemplate{" ", ""};
-const std::vector<std::string> PictureMenuTemplate{" ", " ", ""};
-
-// Menu items of the main menu, numbered depth-first.
-enum MainMenuItem {
-    ViewItem = 0,
-    ScreenX1Item,
-    ScreenX2Item,
-    ScreenX3Item,
-    ScreenX4Item,
-    FullScreenItem,
-    CentreItem,
-    ReloadItem,
-    OverviewItem,
-    SettingsItem,
-    AboutItem
-};
-enum ToolbarButton { OpenButton = 0, PreviousButton, NextButton };
-enum PictureMenuItem { SaveAsPngItem = 0, CopyItem };
 
 } // namespace
 
@@ -201,6 +182,7 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     parts.CopyAction->LinkMenuItem(*parts.PictureMenu, CopyItem);
     parts.CopyAction->SetShortcut(ui::ShortcutOf(ui::Key::Of('C'), ui::Shortcut::Control));
     parts.DrawingArea->SetContextMenu(*parts.PictureMenu);
+    viewer.BindFileCommands();
     // Alt and a letter: each letter once in its menu.
     const struct {
         ui::Menu* Menu;
@@ -373,6 +355,13 @@ std::int64_t ViewerWindow::SteadyMs() const {
 void ViewerWindow::KeyDown(const ui::KeyEvent& event) {
     if (IsContextMenuKey(event)) {
         ShowPictureMenuFromKeyboard();
+        return;
+    }
+    // The redo's second key, as the desktops' programs have it.
+    if (event.Key == ui::Key::Of('Z') &&
+        (event.Modifiers & (ui::ShiftHeld | ui::ControlHeld | ui::AltHeld)) ==
+            (ui::ShiftHeld | ui::ControlHeld)) {
+        Folder->Redo();
         return;
     }
     if (!OverviewShown()) {

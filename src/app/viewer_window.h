@@ -27,7 +27,9 @@ class Toolbar;
 struct KeyEvent;
 } // namespace ui
 
+class FileCommands;
 class FolderOverview;
+struct FolderChange;
 
 // What start-up is handed from outside: where the configuration file is, and the
 // command line (argv, the program's name first).
@@ -78,6 +80,17 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
         ui::Action* ScreenX3Action = nullptr;
         ui::Action* ScreenX4Action = nullptr;
         ui::Action* FullScreenAction = nullptr;
+        // "Правка": the commands that sort out a folder, and their undo; the picture's
+        // menu offers the four commands too (its items show the keys; the keys are the
+        // main menu's).
+        ui::Action* UndoAction = nullptr;
+        ui::Action* RedoAction = nullptr;
+        ui::Action* DeleteAction = nullptr;
+        ui::Action* RenameAction = nullptr;
+        ui::Action* MoveAction = nullptr;
+        ui::Action* CopyToFolderAction = nullptr;
+        ui::Action* MoveToLastAction = nullptr;
+        ui::Action* CopyToLastAction = nullptr;
     };
     const Controls& Ui() const { return Parts; }
 
@@ -93,6 +106,12 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     void EnableStepButtons() override;
     PictureState* Picture() override { return PictureData.get(); }
     void FileListRebuilt() override;
+
+    // Del, F2, F7, F8 and their undo.
+    FileCommands& FolderCommands() { return *Folder; }
+    // What the status line says in place of the drawing area's size until the next
+    // picture or command; empty for none.
+    const std::string& StatusNote() const { return Note; }
 
     // The folder overview, shown in the drawing area in place of the picture.
     FolderOverview& Overview() { return *FolderView; }
@@ -175,6 +194,16 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     void ScreenMultiple(int wanted);
     // Converts the frame bitmap into the image the paint stretches, once per load.
     void RenderPictureImage();
+    // The folder commands' actions, menus and keys.
+    void BindFileCommands();
+    // The pictures a folder command acts on: the picture shown, or in the overview the
+    // marked tiles (the selected one where none is, or with `selectedOnly`).
+    std::vector<std::string> ChosenPictures(bool selectedOnly) const;
+    // After a folder command: the list, the title, the overview follow.
+    void FoldersChanged(const std::vector<FolderChange>& changes, const std::string& show);
+    void ShowNote(const std::string& text);
+    // The undo and redo items name what they would do.
+    void RenewUndoItems();
 
     Controls Parts;
     bool Minimized = false;
@@ -192,6 +221,8 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     ui::Image Image;
     bool IsClosed = false;
     std::unique_ptr<FolderOverview> FolderView;
+    std::unique_ptr<FileCommands> Folder;
+    std::string Note;
     // The drawing area has the overview's place (set before the overview shows, so that
     // it lays its tiles out in that place from the first).
     bool OverviewPlaced = false;

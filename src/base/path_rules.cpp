@@ -75,6 +75,34 @@ bool IsWindowsDeviceName(std::string_view name) {
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
+std::optional<std::string> RefusedInFileName(std::string_view name) {
+    if (name == "." || name == "..") {
+        return std::string(name);
+    }
+    for (const char c : name) {
+        if (c == '/' || c == '\0') {
+            return c == '/' ? std::string("/") : std::string("\\0");
+        }
+        if (NamesMatchInAnyCase) {
+            const std::string_view refused = "<>:\"\\|?*";
+            if (refused.find(c) != std::string_view::npos) {
+                return std::string(1, c);
+            }
+            if (static_cast<unsigned char>(c) < 32) {
+                static constexpr char Hex[] = "0123456789ABCDEF";
+                return std::string("\\x") + Hex[(c >> 4) & 15] + Hex[c & 15];
+            }
+        }
+    }
+    if (NamesMatchInAnyCase && !name.empty() && (name.back() == '.' || name.back() == ' ')) {
+        return std::string(1, name.back());
+    }
+    if (NamesMatchInAnyCase && IsWindowsDeviceName(name)) {
+        return std::string(name.substr(0, name.find('.')));
+    }
+    return std::nullopt;
+}
+
 std::string ExtensionPart(std::string_view path) {
     const auto dot = path.rfind('.');
     return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ inline constexpr bool NamesMatchInAnyCase = true;
 #else
 inline constexpr bool NamesMatchInAnyCase = false;
 #endif
+// What the system's file names may not hold, for a name a user types: the first
+// character it refuses (as text), or nothing. On POSIX '/' and a zero byte; on Windows
+// also < > : " \ | ? * and the control characters, a dot or a blank at the end, and a
+// device's name. "." and ".." name no file anywhere.
+std::optional<std::string> RefusedInFileName(std::string_view name);
 // Letters a-z become A-Z; every other byte stays.
 std::string AsciiUpper(std::string_view text);
 

@@ -25,6 +25,12 @@ class PaletteNames {
     // case, the first in byte order (as a listing by NamesInAnyCase chooses).
     std::string_view Find(std::string_view lowerName) const;
     bool empty() const { return Spans.empty(); }
+    // Calls `each(name, lowerName)` for every name kept.
+    template <typename Each> void ForEach(Each&& each) const {
+        for (const Span& span : Spans) {
+            each(NameOf(span), LowerOf(span));
+        }
+    }
 
   private:
     struct Span {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace kadromir {
 
@@ -98,6 +99,40 @@ void DirectoryEntries::Sort() {
         return SortsBefore({NameOf(a), LowerNameOf(a)}, {NameOf(b), LowerNameOf(b)});
     });
     SidePalettes.Sort();
+}
+
+DirectoryEntries DirectoryEntries::WithChanges(const std::vector<std::string>& gone,
+                                               const std::vector<std::string>& came,
+                                               const std::vector<std::string>& lowerMasks) const {
+    const std::unordered_set<std::string_view> left(gone.begin(), gone.end());
+    std::unordered_set<std::string_view> kept;
+    DirectoryEntries changed;
+    for (const DirectoryEntry entry : *this) {
+        if (!left.contains(entry.Name)) {
+            changed.Add(entry.Name, entry.LowerName);
+            kept.insert(entry.Name);
+        }
+    }
+    SidePalettes.ForEach([&](std::string_view name, std::string_view lower) {
+        if (!left.contains(name)) {
+            changed.Palettes().Add(name, lower);
+            kept.insert(name);
+        }
+    });
+    for (const std::string& name : came) {
+        if (kept.contains(name)) {
+            continue;
+        }
+        const std::string lower = LowerCasedName(name);
+        if (std::any_of(lowerMasks.begin(), lowerMasks.end(),
+                        [&](const std::string& mask) { return MatchLower(lower, mask); })) {
+            changed.Add(name, lower);
+        } else if (IsPaletteName(lower)) {
+            changed.Palettes().Add(name, lower);
+        }
+    }
+    changed.Sort();
+    return changed;
 }
 
 DirectoryEntries ScanDirectory(const std::string& directory,

@@ -30,6 +30,12 @@ class DirectoryEntries {
     // By lower-cased name, byte by byte (a prefix first); names equal but for letter
     // case by their bytes. The palettes' names too, for their look-up.
     void Sort();
+    // The list once the viewer itself has changed the folder: the `gone` names left it,
+    // the `came` names came in (listed where they match the masks, kept among the .pal
+    // names where they are those), sorted as a scan's list is.
+    DirectoryEntries WithChanges(const std::vector<std::string>& gone,
+                                 const std::vector<std::string>& came,
+                                 const std::vector<std::string>& lowerMasks) const;
     // The .pal files the same listing saw (no entries of the list): where an SCR of the
     // list finds its side file of another letter case.
     const PaletteNames& Palettes() const { return SidePalettes; }

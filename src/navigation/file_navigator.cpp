@@ -7,6 +7,8 @@
 #include "formats/picture_formats.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+
 namespace kadromir {
 
 FileNavigator::FileNavigator(NavigatorHost& host, TimeOfDayClock clock, ScanRunner* runner)
@@ -177,6 +179,74 @@ void FileNavigator::OpenFile(const std::string& path) {
                   (picture ? picture->LoadMessage : std::string()));
     RebuildFileList();
     Host.DrawPicture();
+}
+
+void FileNavigator::FolderChanged(const std::string& directory,
+                                  const std::vector<std::string>& gone,
+                                  const std::vector<std::string>& came, const std::string& show) {
+    const bool listed = List && ListDirectory == directory;
+    const bool rescan = ScanInFlight && ScanDirectoryPath == directory;
+    if (rescan) {
+        // Its listing may be from before the change: a new one is asked for below.
+        ++ScanNumber;
+        ScanInFlight = false;
+    }
+    const bool currentGone = DirectoryPart(File) == directory &&
+                             std::find(gone.begin(), gone.end(), FileNamePart(File)) != gone.end();
+    if (!show.empty() && DirectoryPart(show) != ListDirectory) {
+        OpenFile(show);
+        return;
+    }
+    if (!listed && !currentGone && show.empty()) {
+        return; // a folder the viewer does not show
+    }
+    std::int32_t place = CurrentIndex;
+    if (listed) {
+        List = List->WithChanges(gone, came, Masks);
+        CountDigits = std::to_string(List->size());
+    }
+    if (!show.empty()) {
+        File = show;
+    } else if (currentGone) {
+        // The entry that now stands where the file stood; the one before it at the end.
+        const auto count = static_cast<std::int32_t>(EntryCount());
+        if (!listed || count == 0) {
+            File.clear();
+            Shown.clear();
+            CurrentListed = false;
+            if (PictureState* picture = Host.Picture()) {
+                *picture = PictureState{};
+            }
+            Host.FileListRebuilt();
+            Host.SetTitle(MissingFileTitle);
+            Host.DrawPicture();
+            return;
+        }
+        place = std::clamp(place, 0, count - 1);
+        File = ListDirectory + std::string((*List)[static_cast<std::size_t>(place)].Name);
+    }
+    CurrentListed = false;
+    if (listed) {
+        const std::string name = FileNamePart(File);
+        for (std::size_t i = 0; i < List->size(); ++i) {
+            if ((*List)[i].Name == name) {
+                CurrentIndex = static_cast<std::int32_t>(i);
+                CurrentListed = true;
+                break;
+            }
+        }
+    }
+    if (!show.empty() || currentGone) {
+        Load();
+    }
+    Host.FileListRebuilt();
+    Host.SetTitle(TitleLine());
+    if (!show.empty() || currentGone) {
+        Host.DrawPicture();
+    }
+    if (rescan) {
+        RebuildFileList();
+    }
 }
 
 void FileNavigator::StartupOpen(const std::vector<std::string>& arguments, const Settings& settings,

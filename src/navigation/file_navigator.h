@@ -74,6 +74,15 @@ class FileNavigator {
     // A drop: the first dropped regular file (names joined by character 13) with a
     // picture extension is opened; folders are passed over; a drop of none does nothing.
     void DropFiles(const std::string& droppedText);
+    // The viewer itself has changed the folder `directory`: the `gone` names left it and
+    // the `came` names came in. The list follows at once, without a rescan (a scan under
+    // way is begun again, so that its older listing never comes back), and the title
+    // with it. Where the current file has gone, the entry now in its place is shown (the
+    // one before it where it was the last; the empty window where none is left).
+    // `show`, where given, is opened instead: a file an undo has brought back.
+    void FolderChanged(const std::string& directory, const std::vector<std::string>& gone,
+                       const std::vector<std::string>& came, const std::string& show = {});
+
     // A random index below n, seeded from the clock.
     std::uint32_t Pick(std::uint32_t n) const { return RandomPick(n, Clock()); }
 

@@ -55,6 +55,10 @@ class Dialog {
     bool Visible() const;
     void Close();
 
+    // A message box over the dialog, with its caption, a warning's sign and one OK
+    // button; waits until it is closed. The dialog stays, modal to its owner.
+    void Warn(const std::string& text);
+
     // Tab visits these controls in this order, Shift+Tab backwards; the others take no
     // part in it.
     void SetTabOrder(const std::vector<Control*>& order);
@@ -147,6 +151,8 @@ class EditField : public Control {
     int WidthFor(const std::string& text) const;
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
+    // Selects `count` characters (code points) from the `first`, the cursor after them.
+    void SelectCharacters(int first, int count);
     // Only digits can be typed, pasted or dropped in.
     void SetDigitsOnly();
     // The field keeps its selection when the focus moves on (by default it drops it).

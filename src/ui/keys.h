@@ -20,7 +20,11 @@ inline constexpr int Left = 0x25;
 inline constexpr int Up = 0x26;
 inline constexpr int Right = 0x27;
 inline constexpr int Down = 0x28;
+inline constexpr int Delete = 0x2E;
 inline constexpr int Apps = 0x5D; // the context-menu key
+inline constexpr int F2 = 0x71;
+inline constexpr int F7 = 0x76;
+inline constexpr int F8 = 0x77;
 inline constexpr int F10 = 0x79;
 inline constexpr int F11 = 0x7A;
 // 'A' to 'Z' and '0' to '9' name themselves.
@@ -38,6 +42,9 @@ enum Modifier : unsigned {
     // The key is on the keypad: another key than the main block's of the same code.
     OnKeypad = 8,
 };
+
+// The modifiers held now (a click's Shift or Ctrl).
+unsigned ModifiersHeld();
 
 // A key pressed while the window is active.
 struct KeyEvent {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -220,6 +221,13 @@ void Dialog::SetDefaultButton(Button& button) {
     static_cast<QPushButton&>(*button.Parts().Widget).setDefault(true);
 }
 
+void Dialog::Warn(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, Impl->Window->windowTitle(), QString::fromStdString(text),
+                    QMessageBox::Ok, Impl->Window);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
 Control* Dialog::FocusedControl() const {
     for (QWidget* widget = Impl->Window->focusWidget(); widget != nullptr;
          widget = widget->parentWidget()) {
@@ -408,6 +416,21 @@ void EditField::SetReadOnly(bool readOnly) {
 
 bool EditField::ReadOnly() const {
     return As<QtEdit>(*this).isReadOnly();
+}
+
+void EditField::SelectCharacters(int first, int count) {
+    auto& field = As<QtEdit>(*this);
+    // Code points to the UTF-16 units a QString counts.
+    const QString text = field.text();
+    const auto unitOf = [&text](int characters) {
+        int unit = 0;
+        for (; characters > 0 && unit < text.size(); --characters) {
+            unit += text.at(unit).isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+        }
+        return unit;
+    };
+    const int start = unitOf(first);
+    field.setSelection(start, unitOf(first + count) - start);
 }
 
 void EditField::SetDigitsOnly() {

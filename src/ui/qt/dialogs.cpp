@@ -27,6 +27,46 @@ void ShowMessage(Form& owner, const std::string& caption, const std::string& tex
     box.exec();
 }
 
+bool AskYesNo(Form& owner, const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                    &owner.Window());
+    box.setWindowModality(Qt::WindowModal);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    for (const auto which : {QMessageBox::Yes, QMessageBox::No}) {
+        if (QAbstractButton* button = box.button(which)) {
+            button->setText(
+                QString::fromStdString(MarkedAtFirstCharacter(button->text().toStdString())));
+        }
+    }
+    box.show();
+    box.raise();
+    box.activateWindow();
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> AskFolder(Form& owner, const std::string& title,
+                                     const std::string& start) {
+    // Qt's own dialog, as the save dialog: a path typed in its field and Enter choose it.
+    QFileDialog dialog(&owner.Window(), QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!start.empty()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(start)));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    std::string folder = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
 std::optional<std::string> AskSavePath(Form& owner, const SaveRequest& request) {
     const auto name = [](const std::string& bytes) {
         return QFile::decodeName(QByteArray::fromStdString(bytes));

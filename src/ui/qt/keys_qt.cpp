@@ -1,5 +1,7 @@
 #include "keys_qt.h"
 
+#include <QGuiApplication>
+
 #include <array>
 #include <utility>
 
@@ -23,7 +25,7 @@ constexpr std::array<std::pair<quint32, int>, 36> Positions{{
 }};
 
 // The keys whose codes differ; letters and digits share theirs.
-constexpr std::array<std::pair<int, int>, 15> Specials{{
+constexpr std::array<std::pair<int, int>, 19> Specials{{
     {Key::Backspace, Qt::Key_Backspace},
     {Key::Enter, Qt::Key_Return},
     {Key::Escape, Qt::Key_Escape},
@@ -36,6 +38,10 @@ constexpr std::array<std::pair<int, int>, 15> Specials{{
     {Key::Up, Qt::Key_Up},
     {Key::Right, Qt::Key_Right},
     {Key::Down, Qt::Key_Down},
+    {Key::Delete, Qt::Key_Delete},
+    {Key::F2, Qt::Key_F2},
+    {Key::F7, Qt::Key_F7},
+    {Key::F8, Qt::Key_F8},
     {Key::F10, Qt::Key_F10},
     {Key::F11, Qt::Key_F11},
     {Key::Apps, Qt::Key_Menu},
@@ -68,6 +74,15 @@ int QtKeyOf(int virtualKey) {
         }
     }
     return 0;
+}
+
+unsigned ModifiersHeld() {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    unsigned modifiers = NoModifier;
+    modifiers |= held & Qt::ShiftModifier ? unsigned{ShiftHeld} : 0u;
+    modifiers |= held & Qt::ControlModifier ? unsigned{ControlHeld} : 0u;
+    modifiers |= held & Qt::AltModifier ? unsigned{AltHeld} : 0u;
+    return modifiers;
 }
 
 KeyEvent KeyEventOf(const QKeyEvent& event) {

@@ -316,6 +316,11 @@ void Dialog::SetDefaultButton(Button& button) {
     Impl->ShowAsDefault(Impl->DefaultButton);
 }
 
+void Dialog::Warn(const std::string& text) {
+    MessageBoxW(Impl->Window, Wide(text).c_str(), Wide(Caption()).c_str(),
+                MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
 Control* Dialog::FocusedControl() const {
     return ControlOf(GetFocus(), Impl->Window);
 }
@@ -607,6 +612,20 @@ void EditField::SetReadOnly(bool readOnly) {
 
 bool EditField::ReadOnly() const {
     return (GetWindowLongPtrW(Impl->Window, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void EditField::SelectCharacters(int first, int count) {
+    // Code points to the UTF-16 units the control counts.
+    const std::wstring text = Wide(Text());
+    const auto unitOf = [&text](int characters) {
+        std::size_t unit = 0;
+        for (; characters > 0 && unit < text.size(); --characters) {
+            unit += IS_HIGH_SURROGATE(text[unit]) && unit + 1 < text.size() ? 2 : 1;
+        }
+        return static_cast<LPARAM>(unit);
+    };
+    SendMessageW(Impl->Window, EM_SETSEL, static_cast<WPARAM>(unitOf(first)),
+                 unitOf(first + count));
 }
 
 void EditField::SetDigitsOnly() {

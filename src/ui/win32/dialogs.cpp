@@ -40,6 +40,16 @@ void ShowMessage(Form& owner, const std::string& caption, const std::string& tex
     }
 }
 
+bool AskYesNo(Form& owner, const std::string& caption, const std::string& text) {
+    return MessageBoxW(owner.Window().Handle(), Wide(text).c_str(), Wide(caption).c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
+}
+
+std::optional<std::string> AskFolder(Form& owner, const std::string& title,
+                                     const std::string& start) {
+    return RunFolderDialog(owner.Window().Handle(), title, start);
+}
+
 std::optional<std::string> AskSavePath(Form& owner, const SaveRequest& request) {
     return RunFileDialog({owner.Window().Handle(), true, request.Title, request.Description,
                           "*." + request.Extension, request.Directory, request.FileName,

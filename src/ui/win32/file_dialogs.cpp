@@ -5,6 +5,8 @@
 #include "system_function.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 namespace kadromir::ui {
 
@@ -41,6 +43,49 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     }
     file.resize(wcslen(file.c_str()));
     return Narrow(file);
+}
+
+std::optional<std::string> RunFolderDialog(HWND owner, const std::string& title,
+                                           const std::string& start) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::optional<std::string> chosen;
+    IFileOpenDialog* dialog = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog)))) {
+        FILEOPENDIALOGOPTIONS options = 0;
+        dialog->GetOptions(&options);
+        dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                           FOS_NOCHANGEDIR);
+        if (!title.empty()) {
+            dialog->SetTitle(Wide(title).c_str());
+        }
+        IShellItem* folder = nullptr;
+        if (!start.empty() &&
+            SUCCEEDED(SHCreateItemFromParsingName(Wide(start).c_str(), nullptr, IID_IShellItem,
+                                                  reinterpret_cast<void**>(&folder)))) {
+            dialog->SetFolder(folder);
+            folder->Release();
+        }
+        IShellItem* result = nullptr;
+        wchar_t* path = nullptr;
+        if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&result)) &&
+            SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+            std::string text = Narrow(path);
+            if (!text.empty() && text.back() != '\\' && text.back() != '/') {
+                text += '\\';
+            }
+            chosen = text;
+        }
+        CoTaskMemFree(path);
+        if (result != nullptr) {
+            result->Release();
+        }
+        dialog->Release();
+    }
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
+    }
+    return chosen;
 }
 
 } // namespace kadromir::ui

@@ -20,6 +20,11 @@ struct FileDialogRequest {
     std::string Extension;   // added to a name typed without one (save)
 };
 
+// The folder dialog (the common item dialog choosing folders), opened at `start`: the
+// chosen folder's path with its delimiter, or nothing when cancelled.
+std::optional<std::string> RunFolderDialog(HWND owner, const std::string& title,
+                                           const std::string& start);
+
 // Shows the dialog and waits: the chosen path (UTF-8, as long as Windows allows), or
 // nothing when cancelled.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);

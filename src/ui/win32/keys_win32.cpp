@@ -14,7 +14,7 @@ bool IsNavigationKey(WPARAM key) {
 }
 
 // The names Windows menus show for keys that are not a letter or a digit.
-constexpr std::array<std::pair<int, const char*>, 12> KeyNames{{
+constexpr std::array<std::pair<int, const char*>, 13> KeyNames{{
     {Key::Backspace, "Backspace"},
     {Key::Enter, "Enter"},
     {Key::Escape, "Esc"},
@@ -27,9 +27,18 @@ constexpr std::array<std::pair<int, const char*>, 12> KeyNames{{
     {Key::Up, "Up"},
     {Key::Right, "Right"},
     {Key::Down, "Down"},
+    {Key::Delete, "Del"},
 }};
 
 } // namespace
+
+unsigned ModifiersHeld() {
+    unsigned modifiers = NoModifier;
+    modifiers |= GetKeyState(VK_SHIFT) < 0 ? unsigned{ShiftHeld} : 0u;
+    modifiers |= GetKeyState(VK_CONTROL) < 0 ? unsigned{ControlHeld} : 0u;
+    modifiers |= GetKeyState(VK_MENU) < 0 ? unsigned{AltHeld} : 0u;
+    return modifiers;
+}
 
 KeyEvent KeyEventOf(WPARAM virtualKey, LPARAM keyData) {
     const bool extended = (HIWORD(keyData) & KF_EXTENDED) != 0;
