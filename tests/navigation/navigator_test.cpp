@@ -184,6 +184,93 @@ TEST(FileNavigator, ScansThatEndLaterLeaveListTitleAndButtonsUntilTheyDo) {
     EXPECT_FALSE(navigator.FileList());
 }
 
+// The viewer's own changes of its folder (a delete, a rename, a move, an undo): the list
+// and the title follow at once, the next picture takes a gone one's place.
+TEST(FileNavigator, TheViewersOwnChangesOfTheFolderFollowWithoutARescan) {
+    struct Row {
+        const char* Current;
+        std::vector<std::string> Gone, Came;
+        const char* Show;
+        const char* Title;
+        std::vector<std::string> Listed;
+    };
+    const std::vector<Row> table{
+        // The picture shown goes: the next one takes its place, or the one before it at
+        // the end.
+        {"b.spr", {"b.spr"}, {}, "", "Кадромир : 2/3  c.spr", {"a.spr", "c.spr", "d.spr"}},
+        {"d.spr", {"d.spr"}, {}, "", "Кадромир : 3/3  c.spr", {"a.spr", "b.spr", "c.spr"}},
+        {"b.spr", {"b.spr", "c.spr"}, {}, "", "Кадромир : 2/2  d.spr", {"a.spr", "d.spr"}},
+        // Another goes, or comes: the picture stays, its place and the count follow.
+        {"c.spr", {"a.spr"}, {}, "", "Кадромир : 2/3  c.spr", {"b.spr", "c.spr", "d.spr"}},
+        {"c.spr", {}, {"0.spr", "x.txt", "z.PAL"}, "", "Кадромир : 4/5  c.spr",
+         {"0.spr", "a.spr", "b.spr", "c.spr", "d.spr"}},
+        // A rename: the new name is shown.
+        {"b.spr", {"b.spr"}, {"e.spr"}, "e.spr", "Кадромир : 4/4  e.spr",
+         {"a.spr", "c.spr", "d.spr", "e.spr"}},
+        // Every picture gone: the empty window.
+        {"a.spr", {"a.spr", "b.spr", "c.spr", "d.spr"}, {}, "", MissingFileTitle, {}},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.Title);
+        PictureDir dir({"a.spr", "b.spr", "c.spr", "d.spr"});
+        FakeHost host;
+        FileNavigator navigator(host);
+        navigator.OpenFile(dir / row.Current);
+        for (const std::string& name : row.Gone) {
+            std::filesystem::remove(test_support::NativePath(dir / name));
+        }
+        for (const std::string& name : row.Came) {
+            dir.Dir.Write(name, Picture(9));
+        }
+        const int draws = host.Draws;
+        navigator.FolderChanged(dir.Dir.Path(), row.Gone, row.Came,
+                                row.Show[0] != '\0' ? dir / row.Show : std::string());
+        EXPECT_EQ(host.Title, row.Title);
+        EXPECT_EQ(Names(navigator), row.Listed);
+        if (row.Listed.empty()) {
+            EXPECT_TRUE(navigator.CurrentFile().empty());
+            EXPECT_TRUE(host.State.Bitmap == FrameBitmap{}); // the empty window's black
+        } else {
+            // What is drawn is what the title names.
+            EXPECT_EQ(host.State.BorderColour,
+                      row.Show[0] != '\0' ? 9 : static_cast<ColourCode>(
+                                                     FileNamePart(navigator.CurrentFile())[0] -
+                                                     'a' + 1));
+        }
+        const bool currentGone =
+            std::find(row.Gone.begin(), row.Gone.end(), row.Current) != row.Gone.end();
+        EXPECT_EQ(host.Draws > draws, row.Show[0] != '\0' || currentGone);
+        // The steps go through the list as it now is.
+        if (!row.Listed.empty()) {
+            navigator.StepNext();
+            navigator.StepPrevious();
+            EXPECT_EQ(host.Title, row.Title);
+        }
+    }
+}
+
+// A scan under way when the viewer changes the folder may have listed a file now gone:
+// its result is dropped, and a new scan is made.
+TEST(FileNavigator, AScanUnderWayBeforeTheViewersOwnChangeIsMadeAgain) {
+    PictureDir dir({"a.spr", "b.spr", "c.spr"});
+    FakeHost host;
+    DeferredRunner runner;
+    FileNavigator navigator(host, UtcTimeOfDayMs, &runner);
+    navigator.OpenFile(dir / "b.spr");
+    runner.Finish(0);
+    navigator.RebuildFileList(); // a refresh: its listing holds b.spr
+    ASSERT_EQ(runner.Jobs.size(), 2u);
+    const DirectoryEntries stale = runner.Jobs[1].first();
+    std::filesystem::remove(test_support::NativePath(dir / "b.spr"));
+    navigator.FolderChanged(dir.Dir.Path(), {"b.spr"}, {});
+    EXPECT_EQ(host.Title, "Кадромир : 2/2  c.spr");
+    runner.Jobs[1].second(stale);
+    EXPECT_EQ(Names(navigator), (std::vector<std::string>{"a.spr", "c.spr"}));
+    ASSERT_EQ(runner.Jobs.size(), 3u);
+    runner.Finish(2);
+    EXPECT_EQ(host.Title, "Кадромир : 2/2  c.spr");
+}
+
 TEST(FileNavigator, StepsWrapAroundBothWays) {
     PictureDir dir({"a.spr", "b.spr", "c.spr"});
     FakeHost host;

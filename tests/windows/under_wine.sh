@@ -4,6 +4,9 @@
 # Usage: under_wine.sh PROGRAM [ARGUMENT...]
 set -uo pipefail
 scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The desktop's trash, which wine's Recycle Bin is, is the run's own too.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+       XDG_DATA_HOME="$scratch/data"
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+mkdir "$scratch/data"
 wine "$@"
