@@ -136,18 +136,29 @@ class ViewerWindowTest : public QObject {
                                    "Поцентру \tC",
                                    "Обновить из сохранённых настроек\tR",
                                    "Обзор папки\tReturn",
+                                   "Правка",
+                                   "Отменить\tCtrl+Z",
+                                   "Повторить\tCtrl+Y",
+                                   "Удалить\tDel",
+                                   "Переименовать…\tF2",
+                                   "Переместить в папку…\tF7",
+                                   "Копировать в папку…\tF8",
+                                   "Переместить в последнюю папку\tShift+F7",
+                                   "Копировать в последнюю папку\tShift+F8",
                                    "Настройки",
                                    "О программе"};
-        QCOMPARE(Viewer->Ui().MainMenu->ItemCount(), 11);
-        for (int i = 0; i < 11; ++i) {
+        QCOMPARE(Viewer->Ui().MainMenu->ItemCount(), 20);
+        for (int i = 0; i < 20; ++i) {
             QCOMPARE(QString::fromStdString(Viewer->Ui().MainMenu->ItemText(i)),
                      QString(menuTexts[i]));
-            QVERIFY(Viewer->Ui().MainMenu->ItemEnabled(i));
+            // Nothing to undo or redo yet.
+            QCOMPARE(Viewer->Ui().MainMenu->ItemEnabled(i), i != 10 && i != 11);
             QVERIFY(!ui::MenuItem(*Viewer->Ui().MainMenu, i)->isChecked());
         }
         const auto bar = ui::MenuBarOf(*Viewer->Ui().MainMenu)->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0]->menu()->actions().size(), 8);
+        QCOMPARE(bar[1]->menu()->actions().size(), 8);
         QCOMPARE(Viewer->Ui().ToolbarMenu->ItemCount(), 1);
         QCOMPARE(QString::fromStdString(Viewer->Ui().ToolbarMenu->ItemText(0)),
                  QString("Открыть\tO"));
@@ -179,7 +190,8 @@ class ViewerWindowTest : public QObject {
             QVERIFY(!timer->Running());
             QCOMPARE(timer->Period(), 1000);
         }
-        QCOMPARE(Viewer->Ui().Actions->Actions().size(), std::size_t(11));
+        // Eleven, the eight of "Правка", and four of these in the picture's menu.
+        QCOMPARE(Viewer->Ui().Actions->Actions().size(), std::size_t(11 + 8 + 4));
         QCOMPARE(QString::fromStdString(Viewer->Ui().OpenDialog->FilterText()),
                  QString("*.spr;*.rmb;*.scr|*.spr;*.rmb;*.scr"));
     }
@@ -204,7 +216,9 @@ class ViewerWindowTest : public QObject {
         // Each item with its mnemonic, the letter after the "&".
         QCOMPARE(popupFor(&ui::ToolbarStrip(*Viewer->Ui().Toolbar)), QString("&Открыть\tO|"));
         QCOMPARE(popupFor(&ui::PaintBoxWidget(*Viewer->Ui().DrawingArea)),
-                 QString("&Сохранить как PNG…\tCtrl+S|&Копировать\tCtrl+C|"));
+                 QString("&Сохранить как PNG…\tCtrl+S|&Копировать\tCtrl+C|&Удалить\tDel|"
+                         "&Переименовать…\tF2|Пере&местить в папку…\tF7|"
+                         "Копиро&вать в папку…\tF8|"));
     }
 
     // Every item of every menu has one mnemonic, its letter once in its menu; the text
@@ -212,6 +226,7 @@ class ViewerWindowTest : public QObject {
     void EachMenuItemHasItsOwnLetter() {
         std::vector<QList<QAction*>> menus{ui::MenuBarOf(*Viewer->Ui().MainMenu)->actions()};
         menus.push_back(menus.front()[0]->menu()->actions());
+        menus.push_back(menus.front()[1]->menu()->actions());
         for (ui::Menu* popup : {Viewer->Ui().ToolbarMenu, Viewer->Ui().PictureMenu}) {
             menus.push_back(qobject_cast<QWidget*>(ui::MenuItem(*popup, 0)->parent())->actions());
         }
@@ -227,7 +242,7 @@ class ViewerWindowTest : public QObject {
                 ++items;
             }
         }
-        QCOMPARE(items, 3 + 8 + 1 + 2);
+        QCOMPARE(items, 4 + 8 + 8 + 1 + 6);
     }
 
     // Alt and the letter open each menu of the bar: "Вид" drops down, "Настройки" opens
@@ -980,7 +995,7 @@ class ViewerWindowTest : public QObject {
             }
             modal->close();
         });
-        viewer.Ui().MainMenu->Click(10);
+        viewer.Ui().MainMenu->Click(19); // "О программе"
         QCOMPARE(title, QString("Кадромир : 1/1  cat.spr"));
         QCOMPARE(text.split('\n').size(), 2);
         QVERIFY(text.startsWith("Кадромир"));
