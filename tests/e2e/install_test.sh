@@ -100,9 +100,9 @@ xdotool windowactivate --sync "$window"
 wait_for_settled "$window"
 import -window root "$out/installed.png"
 
-# "Настройки" in the menu bar, then the dialog's first box ("Сохранять координаты и
+# "Настройки" in the menu bar (after "Вид" and "Правка"), then the dialog's first box ("Сохранять координаты и
 # размер окна…") and "Применить", at their places in the dialog.
-xdotool mousemove --window "$window" 80 10 click 1
+xdotool mousemove --window "$window" 140 10 click 1
 dialog=""
 for _ in $(seq 100); do
     dialog="$(xdotool search --name '^Настройки$' 2>/dev/null | head -n 1)"

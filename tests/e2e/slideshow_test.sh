@@ -33,10 +33,10 @@ xdotool key BackSpace
 wait_until 1 at_position "$(((shown + 1) % 3 + 1))"
 check "Backspace steps back ($shown -> $(position))" test "$(position)" = "$(((shown + 1) % 3 + 1))"
 
-# "О программе" is the third entry of the menu bar.
+# "О программе" is the fourth entry of the menu bar, after "Вид", "Правка" and "Настройки".
 read -r x y _ _ <<<"$(client_geometry "$window")"
 caption="$(xdotool getwindowname "$window")"
-xdotool mousemove $((x + 170)) $((y + 10)) click 1
+xdotool mousemove $((x + 230)) $((y + 10)) click 1
 for _ in $(seq 40); do
     [ "$(xdotool search --name "^${caption}\$" 2>/dev/null | wc -l)" -ge 2 ] && break
     sleep 0.05
