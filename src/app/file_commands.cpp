@@ -45,9 +45,9 @@ std::string DoneText(const FileCommand& done, const std::string& folder) {
     case CommandKind::Rename:
         return "Переименовано: " + what + " теперь " + Quoted(done.Pictures.front().Result) + ".";
     case CommandKind::Move:
-        return "Перемещено в " + QuotedFolder(folder) + ": " + what + ".";
+        return "Перемещено в " + FolderName(folder) + ": " + what + ".";
     case CommandKind::Copy:
-        return "Скопировано в " + QuotedFolder(folder) + ": " + what + ".";
+        return "Скопировано в " + FolderName(folder) + ": " + what + ".";
     }
     return {};
 }

@@ -265,7 +265,7 @@ void FolderOverview::SelectMarking(int index, bool extend) {
     const int to = std::clamp(index, 0, Count() - 1);
     if (extend) {
         Marked.ExtendTo(to);
-        Area.Repaint();
+        MarksChanged();
     } else {
         Marked.Anchor(to);
     }
@@ -285,10 +285,17 @@ std::vector<std::size_t> FolderOverview::Chosen() const {
     return chosen;
 }
 
+void FolderOverview::MarksChanged() {
+    Area.Repaint();
+    if (Owner.MarksChanged) {
+        Owner.MarksChanged(Marked.Count());
+    }
+}
+
 void FolderOverview::ClearMarks() {
     if (Marked.Count() > 0) {
         Marked.Reset(Count(), Selection);
-        Area.Repaint();
+        MarksChanged();
     }
 }
 
@@ -338,7 +345,7 @@ bool FolderOverview::KeyDown(const ui::KeyEvent& key, std::int64_t nowMs) {
         } else {
             Marked.ToggleAll();
         }
-        Area.Repaint();
+        MarksChanged();
         return true;
     }
     if (key.Modifiers & (ui::ControlHeld | ui::AltHeld)) {
@@ -399,7 +406,7 @@ void FolderOverview::Click(const ui::Point& at) {
         const unsigned held = ui::ModifiersHeld();
         if (held & ui::ControlHeld) {
             Marked.Toggle(*index);
-            Area.Repaint();
+            MarksChanged();
             Select(*index);
         } else {
             SelectMarking(*index, (held & ui::ShiftHeld) != 0);

@@ -63,6 +63,8 @@ class FolderOverview {
         std::function<void(const std::string& path)> Open;
         // The user chose another scale (to be remembered).
         std::function<void(TileScale scale)> ScaleChosen;
+        // The user marked tiles or took marks off: how many are marked now.
+        std::function<void(int marked)> MarksChanged;
     };
     // The tiles kept take at most this much, or three screens of them where a screen
     // holds more.
@@ -136,6 +138,8 @@ class FolderOverview {
     // A move of the selection by the keys or a click: with Shift it marks the range
     // from where it began; without, a new range begins there.
     void SelectMarking(int index, bool extend);
+    // The marks shown anew, and the host told.
+    void MarksChanged();
     // The selection in view, the title, the decoding asked for, a paint.
     void Changed();
     void ScrollTo(int position);

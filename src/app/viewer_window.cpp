@@ -6,6 +6,7 @@
 #include "menu_items.h"
 
 #include "bitmap_image.h"
+#include "file_actions/command_texts.h"
 #include "file_commands.h"
 #include "folder_overview.h"
 #include "ui/action_list.h"
@@ -98,18 +99,25 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     form->OnClientResize = [&viewer] { viewer.LayoutDrawingArea(); };
     viewer.FolderView = std::make_unique<FolderOverview>(
         *parts.Form, *parts.DrawingArea,
-        FolderOverview::Host{[&viewer](const std::string& title) {
-                                 viewer.Parts.Form->SetCaption(title);
-                                 viewer.Parts.DrawingArea->SetAccessibleName(title);
-                             },
-                             [&viewer](const std::string& path) {
-                                 viewer.LeaveOverview();
-                                 viewer.Navigator.OpenFile(path);
-                             },
-                             [&viewer](TileScale scale) {
-                                 viewer.UserSettings.OverviewTileSide = static_cast<int>(scale);
-                                 SaveOverviewScale(static_cast<int>(scale), viewer.ConfigPath);
-                             }});
+        FolderOverview::Host{
+            [&viewer](const std::string& title) {
+                viewer.Parts.Form->SetCaption(title);
+                viewer.Parts.DrawingArea->SetAccessibleName(title);
+            },
+            [&viewer](const std::string& path) {
+                viewer.LeaveOverview();
+                viewer.Navigator.OpenFile(path);
+            },
+            [&viewer](TileScale scale) {
+                viewer.UserSettings.OverviewTileSide = static_cast<int>(scale);
+                SaveOverviewScale(static_cast<int>(scale), viewer.ConfigPath);
+            },
+            [&viewer](int marked) {
+                viewer.ShowNote(
+                    marked > 0 ? "Отмечено: " + PictureCount(static_cast<std::size_t>(marked)) +
+                                     " (Del, F7, F8 — для всех)"
+                               : std::string());
+            }});
     parts.DrawingArea->OnClick = [&viewer](const ui::Point& at) {
         if (viewer.OverviewShown()) {
             viewer.Overview().Click(at);

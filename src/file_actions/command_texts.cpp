@@ -122,16 +122,25 @@ std::string PictureCount(std::size_t count) {
     return std::to_string(count) + " " + form;
 }
 
+std::string FolderName(std::string_view folder) {
+    std::string name(folder);
+    while (name.size() > 1 && IsDelimiter(name.back())) {
+        name.pop_back();
+    }
+    return "«" + ReadableName(FileNamePart(name).empty() ? name : FileNamePart(name)) + "»";
+}
+
 std::string SkippedText(CommandKind kind, const std::vector<std::string>& skipped,
                         std::string_view folder) {
-    const std::string where = "в папке " + QuotedFolder(std::string(folder) + "x");
+    // Short enough for the status line of a small window: the folder by its own name.
+    const std::string where = "в " + FolderName(folder);
     if (skipped.size() == 1) {
-        return "Картинка " + Quoted(skipped.front()) +
+        return Quoted(skipped.front()) +
                (kind == CommandKind::Move ? " не перемещена: " : " не скопирована: ") + where +
-               " уже есть файл с таким именем";
+               " уже есть такой файл";
     }
-    return "Пропущено картинок: " + std::to_string(skipped.size()) + " — " + where +
-           " уже есть файлы с такими именами";
+    return "Пропущено картинок: " + std::to_string(skipped.size()) + ", " + where +
+           " уже есть такие файлы";
 }
 
 } // namespace kadromir

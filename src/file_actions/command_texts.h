@@ -27,6 +27,9 @@ std::string FailureText(CommandKind kind, CommandPhase phase, const CommandFailu
 std::string SkippedText(CommandKind kind, const std::vector<std::string>& skipped,
                         std::string_view folder);
 
+// A folder (its path, with or without the delimiter) by its own name, quoted: «good».
+std::string FolderName(std::string_view folder);
+
 // "картинка" in the form a count takes: "1 картинка", "3 картинки", "5 картинок".
 std::string PictureCount(std::size_t count);
 

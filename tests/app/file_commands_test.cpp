@@ -236,9 +236,10 @@ class FileCommandsTest : public QObject {
         QCOMPARE(QString::fromStdString(Viewer->FolderCommands().LastFolder()), target);
 
         Key(Qt::Key_F8, Qt::ShiftModifier);
-        QCOMPARE(Status(), QString("Картинка «a.spr» не скопирована: в папке «%1» уже есть файл "
-                                   "с таким именем")
-                               .arg(target.chopped(1)));
+        QCOMPARE(Status(),
+                 QString("«a.spr» не скопирована: в «%1» уже есть такой файл")
+                     .arg(QString::fromStdString(
+                         std::filesystem::path(Other->Path()).parent_path().filename().string())));
         const std::vector<std::uint8_t> theirs = Picture(9);
         QCOMPARE(Read(Other->Path() + "a.spr"), std::string(theirs.begin(), theirs.end()));
         QCOMPARE(MenuText(UndoItem), QString("Отменить: перемещение b.spr\tCtrl+Z"));
@@ -267,6 +268,7 @@ class FileCommandsTest : public QObject {
         Key(Qt::Key_End);
         Key(Qt::Key_Space, Qt::ControlModifier);
         QCOMPARE(overview.Marks().Indices(), (std::vector<int>{0, 1, 4}));
+        QCOMPARE(Status(), QString("Отмечено: 3 картинки (Del, F7, F8 — для всех)"));
         // The marked tiles show it, in the mark's colour.
         const QImage shown = ui::PaintBoxWidget(*Viewer->Ui().DrawingArea).grab().toImage();
         int marked = 0;

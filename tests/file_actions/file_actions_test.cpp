@@ -58,7 +58,7 @@ std::vector<std::string> Listing(const std::string& directory) {
 
 TEST(UndoHistory, UndoesAndRedoesInOrderAndANewCommandEndsTheRedo) {
     struct Step {
-        char Do; // 'd' done (the next number), 'u' undo, 'r' redo
+        char Do;                // 'd' done (the next number), 'u' undo, 'r' redo
         int NextUndo, NextRedo; // 0: none
     };
     const std::vector<std::vector<Step>> table{
@@ -170,7 +170,8 @@ TEST(NameRules, ANewNameKeepsItsFormatAndTakesNoNameOfTheFolder) {
     }
     EXPECT_EQ(RefusalText({NameRefusal::OtherExtension, {}}, "a.spr"),
               "Расширение должно остаться «.spr»: формат картинки определяется расширением.");
-    EXPECT_EQ(RefusalText({NameRefusal::Taken, "b.spr"}, "a.spr"), "В папке уже есть файл «b.spr».");
+    EXPECT_EQ(RefusalText({NameRefusal::Taken, "b.spr"}, "a.spr"),
+              "В папке уже есть файл «b.spr».");
     EXPECT_EQ(RefusalText({NameRefusal::Empty, {}}, "a.spr"), "Имя не может быть пустым.");
 }
 
@@ -206,13 +207,19 @@ TEST(CommandTexts, LabelsAndCountsInTheirRussianForms) {
     EXPECT_EQ(UndoCaption(nullptr), "Отменить");
     EXPECT_EQ(RedoCaption(nullptr), "Повторить");
     const std::pair<std::size_t, const char*> counts[] = {
-        {1, "1 картинка"},    {2, "2 картинки"},   {4, "4 картинки"},     {5, "5 картинок"},
-        {11, "11 картинок"},  {12, "12 картинок"}, {21, "21 картинка"},   {22, "22 картинки"},
+        {1, "1 картинка"},     {2, "2 картинки"},     {4, "4 картинки"},     {5, "5 картинок"},
+        {11, "11 картинок"},   {12, "12 картинок"},   {21, "21 картинка"},   {22, "22 картинки"},
         {111, "111 картинок"}, {101, "101 картинка"}, {300, "300 картинок"},
     };
     for (const auto& [count, text] : counts) {
         EXPECT_EQ(PictureCount(count), text);
     }
+    // The status line's: short, the folder by its own name.
+    EXPECT_EQ(SkippedText(CommandKind::Copy, {"/p/a.rmb"}, "/home/u/good/"),
+              "«a.rmb» не скопирована: в «good» уже есть такой файл");
+    EXPECT_EQ(SkippedText(CommandKind::Move, {"/p/a.rmb", "/p/b.rmb"}, "/home/u/хорошие"),
+              "Пропущено картинок: 2, в «хорошие» уже есть такие файлы");
+    EXPECT_EQ(FolderName("/"), "«/»");
     EXPECT_EQ(FailureText(CommandKind::Delete, CommandPhase::Doing,
                           {"/p/a.rmb", "/p/a.rmb", "", FileError::NoRoom}),
               "Не удалось удалить «a.rmb»: на диске не хватает места. Ничего не изменено.");
@@ -303,7 +310,8 @@ TEST_F(FolderCommands, ADeleteGoesToTheTrashWithItsSideFileAndComesBackWhole) {
     EXPECT_FALSE(Redo(outcome.Done));
     EXPECT_EQ(Listing(Folder.Path()), std::vector<std::string>{"keep.spr"});
     EXPECT_FALSE(Undo(outcome.Done));
-    EXPECT_EQ(Listing(Folder.Path()), (std::vector<std::string>{"GAME.SCR", "game.PAL", "keep.spr"}));
+    EXPECT_EQ(Listing(Folder.Path()),
+              (std::vector<std::string>{"GAME.SCR", "game.PAL", "keep.spr"}));
     ExpectTrashEmpty();
 }
 
@@ -388,7 +396,8 @@ TEST_F(FolderCommands, AFailurePartWayTakesBackWhatTheCommandHadDone) {
             return WriteAllBytes(fd, bytes.substr(0, 1)) && false;
         });
     };
-    const CommandOutcome copied = CarryOut({CommandKind::Copy, {a, b, c}, Other.Path(), false}, full);
+    const CommandOutcome copied =
+        CarryOut({CommandKind::Copy, {a, b, c}, Other.Path(), false}, full);
     ASSERT_TRUE(copied.Failed);
     EXPECT_EQ(copied.Failed->Picture, b);
     EXPECT_TRUE(copied.Done.Pictures.empty());
@@ -404,8 +413,8 @@ TEST_F(FolderCommands, AFailurePartWayTakesBackWhatTheCommandHadDone) {
     EXPECT_EQ(deleted.Failed->Error, FileError::Denied);
     EXPECT_EQ(Listing(Folder.Path()), (std::vector<std::string>{"a.spr", "b.spr", "c.spr"}));
     ExpectTrashEmpty();
-    EXPECT_EQ(FailureText(CommandKind::Delete, CommandPhase::Doing, *deleted.Failed).rfind(
-                  "Не удалось удалить «c.spr»: нет прав на изменение в папке", 0),
+    EXPECT_EQ(FailureText(CommandKind::Delete, CommandPhase::Doing, *deleted.Failed)
+                  .rfind("Не удалось удалить «c.spr»: нет прав на изменение в папке", 0),
               0u);
 }
 
@@ -483,7 +492,8 @@ TEST_F(FolderCommands, MovesAndCopiesNeverReplaceAndKeepBytesAndTimes) {
 // Another volume than the home trash's: the volume's own trash, records naming the
 // path from its top; a move across volumes copies and then removes.
 TEST_F(FolderCommands, AFileOnAnotherVolumeGoesToThatVolumesTrash) {
-    struct stat shm {}, home {};
+    struct stat shm {
+    }, home{};
     if (::stat("/dev/shm", &shm) != 0 || ::stat(Home.Path().c_str(), &home) != 0 ||
         shm.st_dev == home.st_dev || ::access("/dev/shm", W_OK) != 0) {
         GTEST_SKIP() << "no other volume to write on";
@@ -494,9 +504,7 @@ TEST_F(FolderCommands, AFileOnAnotherVolumeGoesToThatVolumesTrash) {
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string folder = std::string(pattern) + "/";
     const std::string picture = folder + "a b%.spr";
-    {
-        std::ofstream(picture) << "on another volume";
-    }
+    { std::ofstream(picture) << "on another volume"; }
     const TrashOutcome trashed = MoveToTrash(picture);
     ASSERT_EQ(trashed.Error, FileError::None);
     EXPECT_EQ(DirectoryPart(trashed.Where.InTrash), trash + "/files/");
