@@ -202,10 +202,18 @@ TEST(FileNavigator, TheViewersOwnChangesOfTheFolderFollowWithoutARescan) {
         {"b.spr", {"b.spr", "c.spr"}, {}, "", "Кадромир : 2/2  d.spr", {"a.spr", "d.spr"}},
         // Another goes, or comes: the picture stays, its place and the count follow.
         {"c.spr", {"a.spr"}, {}, "", "Кадромир : 2/3  c.spr", {"b.spr", "c.spr", "d.spr"}},
-        {"c.spr", {}, {"0.spr", "x.txt", "z.PAL"}, "", "Кадромир : 4/5  c.spr",
+        {"c.spr",
+         {},
+         {"0.spr", "x.txt", "z.PAL"},
+         "",
+         "Кадромир : 4/5  c.spr",
          {"0.spr", "a.spr", "b.spr", "c.spr", "d.spr"}},
         // A rename: the new name is shown.
-        {"b.spr", {"b.spr"}, {"e.spr"}, "e.spr", "Кадромир : 4/4  e.spr",
+        {"b.spr",
+         {"b.spr"},
+         {"e.spr"},
+         "e.spr",
+         "Кадромир : 4/4  e.spr",
          {"a.spr", "c.spr", "d.spr", "e.spr"}},
         // Every picture gone: the empty window.
         {"a.spr", {"a.spr", "b.spr", "c.spr", "d.spr"}, {}, "", MissingFileTitle, {}},
@@ -232,10 +240,11 @@ TEST(FileNavigator, TheViewersOwnChangesOfTheFolderFollowWithoutARescan) {
             EXPECT_TRUE(host.State.Bitmap == FrameBitmap{}); // the empty window's black
         } else {
             // What is drawn is what the title names.
-            EXPECT_EQ(host.State.BorderColour,
-                      row.Show[0] != '\0' ? 9 : static_cast<ColourCode>(
-                                                     FileNamePart(navigator.CurrentFile())[0] -
-                                                     'a' + 1));
+            EXPECT_EQ(
+                host.State.BorderColour,
+                row.Show[0] != '\0'
+                    ? 9
+                    : static_cast<ColourCode>(FileNamePart(navigator.CurrentFile())[0] - 'a' + 1));
         }
         const bool currentGone =
             std::find(row.Gone.begin(), row.Gone.end(), row.Current) != row.Gone.end();

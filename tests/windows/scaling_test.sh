@@ -243,7 +243,8 @@ for dpi in 96 120 144 192; do
     fi
 
     # The settings dialog, each number field holding its largest number.
-    xdotool key F10 Right Return
+    # "Настройки" is the third menu of the bar, after "Вид" and "Правка".
+    xdotool key F10 Right Right Return
     dialog="$(wait_for_window 'Настройки')"
     check "the settings dialog" test -n "$dialog"
     if [ -n "$dialog" ]; then

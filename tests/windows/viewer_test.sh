@@ -336,7 +336,8 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
 
     # The settings dialog: ticked boxes, a value typed into the refresh field, the slide
     # interval raised with its up arrow, Применить.
-    xdotool key F10 Right Return
+    # "Настройки" is the third menu of the bar, after "Вид" and "Правка".
+    xdotool key F10 Right Right Return
     dialog="$(wait_for_window 'Настройки')"
     check "the settings dialog from its menu item" test -n "$dialog"
     # The dialog sets its width once it is framed: the controls are read once it has.
