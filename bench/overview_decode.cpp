@@ -68,7 +68,7 @@ double AsTheOverviewDoes(const std::vector<std::string>& names, const std::strin
         std::vector<TileDecoder::Job> jobs;
         const auto shared = std::make_shared<const PaletteNames>(palettes);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            jobs.push_back({static_cast<int>(i), directory + names[i], shared});
+            jobs.push_back({static_cast<int>(i), directory + names[i], shared, nullptr});
         }
         decoder.Request(1, std::move(jobs), side);
         std::unique_lock<std::mutex> guard(lock);

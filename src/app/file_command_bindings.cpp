@@ -7,6 +7,7 @@
 #include "layout_rule.h"
 #include "menu_items.h"
 
+#include "archive/zip_archive.h"
 #include "base/file_system.h"
 #include "base/path_rules.h"
 #include "file_actions/command_texts.h"
@@ -108,7 +109,7 @@ std::vector<std::string> ViewerWindow::ChosenPictures(bool selectedOnly) const {
                 pictures.push_back(FolderView->PathOf(index));
             }
         }
-    } else if (!Navigator.CurrentFile().empty() && ExistsAsFile(Navigator.CurrentFile())) {
+    } else if (!Navigator.CurrentFile().empty() && ExistsAsPicture(Navigator.CurrentFile())) {
         pictures.push_back(Navigator.CurrentFile());
     }
     return pictures;

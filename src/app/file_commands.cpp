@@ -2,6 +2,7 @@
 
 #include "rename_dialog.h"
 
+#include "archive/zip_archive.h"
 #include "base/code_pages.h"
 #include "base/file_system.h"
 #include "base/path_rules.h"
@@ -159,9 +160,14 @@ void FileCommands::ToFolder(CommandKind kind, bool ask) {
     }
     std::string folder = Last;
     if (ask || folder.empty()) {
+        // First at the picture's folder (an archive's own, for an entry of one).
+        const auto inside = SplitArchivePath(pictures.front());
+        const std::string start = !Last.empty() ? Last
+                                  : inside      ? DirectoryPart(inside->Archive)
+                                                : DirectoryPart(pictures.front());
         const auto chosen = ui::AskFolder(
             Window, kind == CommandKind::Move ? "Переместить в папку" : "Копировать в папку",
-            Last.empty() ? DirectoryPart(pictures.front()) : Last);
+            start);
         if (!chosen) {
             return;
         }

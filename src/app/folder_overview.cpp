@@ -463,7 +463,7 @@ void FolderOverview::RequestTiles(bool renewInView) {
             const std::string name = NameOf(static_cast<std::size_t>(index));
             const bool renew = renewInView && index >= first && index < end;
             if ((renew || !Kept.Find(name)) && Underway.insert(index).second) {
-                jobs.push_back({index, Directory + name, Palettes});
+                jobs.push_back({index, Directory + name, Palettes, Entries.Archive()});
                 urgent += index >= first && index < end;
             }
         }

@@ -47,6 +47,11 @@ FileError MoveFileTo(const std::string& from, const std::string& to);
 // (tests make it fail part-way); by default all of them at once.
 FileError CopyFileTo(const std::string& from, const std::string& to, const ChunkWriter& write = {});
 
+// Writes `bytes` as a new file at `path`, never replacing one there: written under a
+// temporary name beside it, it appears whole or not at all.
+FileError WriteNewFile(const std::string& path, std::string_view bytes,
+                       const ChunkWriter& write = {});
+
 // Removes the file for good.
 FileError RemoveFile(const std::string& path);
 

@@ -73,6 +73,23 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::size_t limi
                                        Oversize oversize = Oversize::ReadPrefix,
                                        ReadFailure* failure = nullptr);
 
+// A regular file open for reads at any place in it (an archive), opened as ReadFileBytes
+// opens files: without blocking, regular files only. Its size is the one it had when
+// opened.
+class RandomAccessFile {
+  public:
+    static std::optional<RandomAccessFile> Open(const std::string& path,
+                                                ReadFailure* failure = nullptr);
+    std::uint64_t Size() const { return Length; }
+    // Reads into `into` from `offset`: how many bytes came (fewer only at the file's
+    // end), or nothing when the read failed.
+    std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const;
+
+  private:
+    std::shared_ptr<Descriptor> File;
+    std::uint64_t Length = 0;
+};
+
 // Writes all the bytes at the descriptor's offset, going on after an interrupted or
 // short write. False when a write fails (a full disk, for instance).
 bool WriteAllBytes(FileHandle fd, std::string_view bytes);

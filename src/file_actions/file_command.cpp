@@ -1,5 +1,6 @@
 #include "file_command.h"
 
+#include "archive/zip_archive.h"
 #include "base/path_rules.h"
 #include "base/system.h"
 #include "companion_palette.h"
@@ -114,10 +115,17 @@ FileStep StepFor(CommandKind kind, const std::string& from, const std::string& t
 } // namespace
 
 std::vector<std::string> FolderNames(const std::string& directory) {
+    if (const auto inside = SplitArchivePath(directory)) {
+        return ArchiveFolderNames(*ReadArchive(inside->Archive), inside->Entry);
+    }
     std::vector<std::string> names;
     ListDirectory(directory.empty() ? "." : directory,
                   [&names](const ListedEntry& entry) { names.emplace_back(entry.Name()); });
     return names;
+}
+
+FileError CopyOut(const std::string& from, const std::string& to) {
+    return SplitArchivePath(from) ? ExtractEntry(from, to) : CopyFileTo(from, to);
 }
 
 std::vector<PictureChange> PlanCommand(const CommandRequest& request, const FileOperations& files) {

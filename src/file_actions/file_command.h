@@ -45,21 +45,26 @@ struct FileCommand {
     std::vector<PictureChange> Pictures;
 };
 
+// Copies a file, or takes an entry out of an archive, never replacing one at `to`.
+FileError CopyOut(const std::string& from, const std::string& to);
+
 // The system's file operations a command uses: by default the seam's own.
 struct FileOperations {
     std::function<TrashOutcome(const std::string&)> Trash = MoveToTrash;
     std::function<FileError(const TrashedFile&)> Restore = RestoreFromTrash;
     std::function<FileError(const std::string&, const std::string&)> Move = MoveFileTo;
-    std::function<FileError(const std::string&, const std::string&)> Copy =
-        [](const std::string& from, const std::string& to) { return CopyFileTo(from, to); };
+    // A copy out of an archive (a path through one) takes the entry out.
+    std::function<FileError(const std::string&, const std::string&)> Copy = CopyOut;
     std::function<FileError(const std::string&)> Remove = RemoveFile;
     std::function<std::optional<FileStamp>(const std::string&)> Stamp = StampOf;
     // Every name of a folder (its path with the delimiter): where a side file is found.
     std::function<std::vector<std::string>(const std::string&)> Names;
 };
 
-// The names of a folder, as the system lists them.
+// The names of a folder, as the system lists them; of a folder inside an archive, its
+// entries'.
 std::vector<std::string> FolderNames(const std::string& directory);
+
 
 // What a command is asked to do: its pictures (paths), and the folder they go to (move,
 // copy; its path with the delimiter) or the picture's new name (rename, one picture).

@@ -107,6 +107,7 @@ DirectoryEntries DirectoryEntries::WithChanges(const std::vector<std::string>& g
     const std::unordered_set<std::string_view> left(gone.begin(), gone.end());
     std::unordered_set<std::string_view> kept;
     DirectoryEntries changed;
+    changed.SetArchive(ArchiveOf);
     for (const DirectoryEntry entry : *this) {
         if (!left.contains(entry.Name)) {
             changed.Add(entry.Name, entry.LowerName);
@@ -159,9 +160,29 @@ DirectoryEntries ScanDirectory(const std::string& directory,
     return entries;
 }
 
+DirectoryEntries ScanArchive(const std::string& folder, const std::vector<std::string>& lowerMasks,
+                             std::shared_ptr<const ArchiveListing> known) {
+    DirectoryEntries entries;
+    auto listing = ReadArchive(folder.substr(0, folder.size() - 1), std::move(known));
+    for (const ZipEntry& entry : listing->Entries) {
+        const std::string lower = LowerCasedName(entry.Name);
+        if (std::any_of(lowerMasks.begin(), lowerMasks.end(),
+                        [&](const std::string& mask) { return MatchLower(lower, mask); })) {
+            entries.Add(entry.Name, lower);
+        } else if (IsPaletteName(lower)) {
+            entries.Palettes().Add(entry.Name, lower);
+        }
+    }
+    entries.SetArchive(std::move(listing));
+    return entries;
+}
+
 DirectoryEntries ScanAndSortDirectory(const std::string& directory,
-                                      const std::vector<std::string>& lowerMasks) {
-    DirectoryEntries entries = ScanDirectory(directory, lowerMasks);
+                                      const std::vector<std::string>& lowerMasks,
+                                      std::shared_ptr<const ArchiveListing> known) {
+    DirectoryEntries entries = IsArchiveFolder(directory)
+                                   ? ScanArchive(directory, lowerMasks, std::move(known))
+                                   : ScanDirectory(directory, lowerMasks);
     entries.Sort();
     return entries;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "archive/zip_archive.h"
 #include "formats/palette_names.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ class DirectoryEntries {
     // list finds its side file of another letter case.
     const PaletteNames& Palettes() const { return SidePalettes; }
     PaletteNames& Palettes() { return SidePalettes; }
+    // For the list of an archive: the archive's listing, whose entries the names are.
+    const std::shared_ptr<const ArchiveListing>& Archive() const { return ArchiveOf; }
+    void SetArchive(std::shared_ptr<const ArchiveListing> archive) { ArchiveOf = std::move(archive); }
 
     class Iterator {
       public:
@@ -76,6 +81,7 @@ class DirectoryEntries {
     std::string Bytes;
     std::vector<Span> Spans;
     PaletteNames SidePalettes;
+    std::shared_ptr<const ArchiveListing> ArchiveOf;
 };
 
 // The lists' order: by lower-cased name, byte by byte (a prefix first), then, for names
@@ -99,8 +105,18 @@ bool MatchesMask(std::string_view name, std::string_view lowerMask);
 DirectoryEntries ScanDirectory(const std::string& directory,
                                const std::vector<std::string>& lowerMasks);
 
-// A scan and its sort, the whole work of a rebuild that may run off the window thread.
+// The pictures of an archive opened as a folder (`folder`: its path and the delimiter),
+// every folder inside it: the entries whose names match one of the masks, by their paths
+// in the archive, and its .pal entries; `known` is the archive's listing from before,
+// taken again where the file has not changed. An archive that cannot be read lists
+// nothing (its listing says why).
+DirectoryEntries ScanArchive(const std::string& folder, const std::vector<std::string>& lowerMasks,
+                             std::shared_ptr<const ArchiveListing> known = {});
+
+// A scan and its sort, the whole work of a rebuild that may run off the window thread: a
+// directory, or an archive opened as a folder.
 DirectoryEntries ScanAndSortDirectory(const std::string& directory,
-                                      const std::vector<std::string>& lowerMasks);
+                                      const std::vector<std::string>& lowerMasks,
+                                      std::shared_ptr<const ArchiveListing> known = {});
 
 } // namespace kadromir

@@ -3,6 +3,7 @@
 #include "base/code_pages.h"
 #include "base/file_system.h"
 #include "base/path_rules.h"
+#include "archive/listed_picture.h"
 #include "formats/load_picture.h"
 #include "formats/picture_formats.h"
 #include "settings/settings.h"
@@ -19,9 +20,9 @@ void FileNavigator::Load() {
     if (PictureState* picture = Host.Picture()) {
         // A file of the listed directory finds an SCR's .pal of another letter case among
         // the names its scan saw, rather than listing the directory at every step.
-        const PaletteNames* palettes =
-            List && ListDirectory == DirectoryPart(File) ? &List->Palettes() : nullptr;
-        if (LoadPicture(File, *picture, palettes) == LoadOutcome::Loaded) {
+        const bool listed = List && ListDirectory == FolderOf(File);
+        if (LoadListedPicture(File, *picture, listed ? &List->Palettes() : nullptr,
+                              listed ? List->Archive().get() : nullptr) == LoadOutcome::Loaded) {
             Shown = File;
         }
     }
@@ -31,7 +32,11 @@ void FileNavigator::Scan(const std::string& directory, std::function<void()> the
     const std::uint64_t number = ++ScanNumber;
     ScanInFlight = true;
     ScanDirectoryPath = directory;
-    Runner.Run([directory, masks = Masks] { return ScanAndSortDirectory(directory, masks); },
+    // An archive's listing from before serves again while its file is unchanged.
+    std::shared_ptr<const ArchiveListing> known = List ? List->Archive() : nullptr;
+    Runner.Run([directory, masks = Masks, known] {
+                   return ScanAndSortDirectory(directory, masks, known);
+               },
                [this, number, directory, then = std::move(then)](DirectoryEntries entries) {
                    if (number != ScanNumber) {
                        return; // a later scan, or the close, has taken over
@@ -56,7 +61,7 @@ std::pair<std::string, std::string> FileNavigator::NameAndPosition() const {
     const bool listed =
         CurrentListed && CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < EntryCount();
     if (!listed) {
-        return {FileNamePart(File), "0"};
+        return {NameInFolder(File), "0"};
     }
     return {std::string((*List)[static_cast<std::size_t>(CurrentIndex)].Name),
             std::to_string(CurrentIndex + 1)};
@@ -90,11 +95,11 @@ std::string FileNavigator::SpokenDescription() {
 }
 
 void FileNavigator::RebuildFileList() {
-    if (!ExistsAsDirectory(Directory)) {
+    if (!ExistsAsDirectory(Directory) && !IsArchiveFolder(Directory)) {
         Host.SetTitle(MissingDirectoryTitle);
         return;
     }
-    if (!ExistsAsFile(File)) {
+    if (!ExistsAsPicture(File)) {
         Host.SetTitle(MissingFileTitle);
         return;
     }
@@ -105,7 +110,7 @@ void FileNavigator::RebuildFileList() {
 }
 
 void FileNavigator::FinishRebuild() {
-    const std::string name = FileNamePart(File);
+    const std::string name = NameInFolder(File);
     CurrentListed = false;
     for (std::size_t i = 0; i < List->size(); ++i) {
         if ((*List)[i].Name == name) {
@@ -124,7 +129,7 @@ void FileNavigator::MoveTo(std::int32_t index) {
     CurrentIndex = index;
     const std::string path =
         ListDirectory + std::string((*List)[static_cast<std::size_t>(index)].Name);
-    if (ExistsAsFile(path)) {
+    if (ExistsAsPicture(path)) {
         File = path;
         CurrentListed = true;
         Load();
@@ -170,12 +175,17 @@ void FileNavigator::StepToRandom() {
 }
 
 void FileNavigator::OpenFile(const std::string& path) {
+    // An archive opens as a folder, at its first picture.
+    if (IsArchiveName(path) && ExistsAsFile(path)) {
+        OpenFolderAtFirst(path + ArchiveDelimiter);
+        return;
+    }
     File = path;
     Load();
-    Directory = DirectoryPart(path);
+    Directory = FolderOf(path);
     // Until the list is in, the title names the picture; the position follows.
     const PictureState* picture = Host.Picture();
-    Host.SetTitle("Кадромир  " + FileNamePart(File) +
+    Host.SetTitle("Кадромир  " + NameInFolder(File) +
                   (picture ? picture->LoadMessage : std::string()));
     RebuildFileList();
     Host.DrawPicture();
@@ -191,9 +201,10 @@ void FileNavigator::FolderChanged(const std::string& directory,
         ++ScanNumber;
         ScanInFlight = false;
     }
-    const bool currentGone = DirectoryPart(File) == directory &&
-                             std::find(gone.begin(), gone.end(), FileNamePart(File)) != gone.end();
-    if (!show.empty() && DirectoryPart(show) != ListDirectory) {
+    const bool currentGone =
+        FolderOf(File) == directory &&
+        std::find(gone.begin(), gone.end(), NameInFolder(File)) != gone.end();
+    if (!show.empty() && FolderOf(show) != ListDirectory) {
         OpenFile(show);
         return;
     }
@@ -227,7 +238,7 @@ void FileNavigator::FolderChanged(const std::string& directory,
     }
     CurrentListed = false;
     if (listed) {
-        const std::string name = FileNamePart(File);
+        const std::string name = NameInFolder(File);
         for (std::size_t i = 0; i < List->size(); ++i) {
             if ((*List)[i].Name == name) {
                 CurrentIndex = static_cast<std::int32_t>(i);
@@ -258,7 +269,7 @@ void FileNavigator::StartupOpen(const std::vector<std::string>& arguments, const
         if (!IsAbsolutePath(path) && !workingDirectory.empty()) {
             path = JoinPath(workingDirectory, path);
         }
-        if (ExistsAsFile(path)) {
+        if (ExistsAsPicture(path)) {
             OpenFile(path);
             return;
         }
@@ -287,6 +298,24 @@ void FileNavigator::StartupOpen(const std::vector<std::string>& arguments, const
     }
 }
 
+void FileNavigator::OpenFolderAtFirst(const std::string& folder) {
+    Directory = folder;
+    Scan(Directory, [this] {
+        File = List->empty() ? Directory : Directory + std::string((*List)[0].Name);
+        Load();
+        RebuildFileList();
+        if (List->empty()) {
+            // The archive's own refusal, or that it holds no picture.
+            const std::string& why = List->Archive() && !List->Archive()->Refusal.empty()
+                                         ? List->Archive()->Refusal
+                                         : std::string("В архиве нет картинок");
+            Host.SetTitle("Кадромир  " + FileNamePart(Directory.substr(0, Directory.size() - 1)) +
+                          " - " + why + "!");
+        }
+        Host.DrawPicture();
+    });
+}
+
 void FileNavigator::DropFiles(const std::string& droppedText) {
     std::size_t start = 0;
     while (start <= droppedText.size()) {
@@ -295,8 +324,9 @@ void FileNavigator::DropFiles(const std::string& droppedText) {
             end = droppedText.size();
         }
         const std::string path = droppedText.substr(start, end - start);
-        // A dropped folder (even one named like a picture) or pipe is passed over.
-        if (HasPictureExtension(path) && ExistsAsFile(path)) {
+        // A dropped folder (even one named like a picture) or pipe is passed over; an
+        // archive opens as a folder.
+        if ((HasPictureExtension(path) || IsArchiveName(path)) && ExistsAsFile(path)) {
             OpenFile(path);
             return;
         }

@@ -65,7 +65,9 @@ class FileNavigator {
     // Moves to a random entry and loads it (the slide show's random step).
     void StepToRandom();
 
-    // The common end of every way to open a file.
+    // The common end of every way to open a file. An archive ("pics.zip") opens as a
+    // folder of its pictures, at the first; a path through one ("pics.zip/sub/d.rmb") at
+    // that picture.
     void OpenFile(const std::string& path);
     // At start: the command-line file, else a file of the recent directory, else the
     // recent file, else nothing, as the settings ask. `arguments` is argv.
@@ -99,6 +101,8 @@ class FileNavigator {
     // Scans and sorts `directory`; once the list is in, runs `then`.
     void Scan(const std::string& directory, std::function<void()> then);
     void FinishRebuild();
+    // Lists a folder (an archive) and opens its first picture.
+    void OpenFolderAtFirst(const std::string& folder);
     bool ListIsCurrent() const { return List && ListDirectory == Directory; }
 
     NavigatorHost& Host;

@@ -1,6 +1,7 @@
 #include "tile.h"
 
 #include "formats/colour_code.h"
+#include "archive/listed_picture.h"
 #include "formats/load_picture.h"
 #include "png/picture_png.h"
 
@@ -8,11 +9,12 @@
 
 namespace kadromir {
 
-Tile DecodeTile(const std::string& path, int side, const PaletteNames* palettes) {
+Tile DecodeTile(const std::string& path, int side, const PaletteNames* palettes,
+                const ArchiveListing* archive) {
     Tile tile;
     tile.Side = side;
     PictureState state;
-    const LoadOutcome outcome = LoadPicture(path, state, palettes);
+    const LoadOutcome outcome = LoadListedPicture(path, state, palettes, archive);
     if (outcome != LoadOutcome::Loaded) {
         tile.Refused = true;
         const std::string& message = state.LoadMessage;

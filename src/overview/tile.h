@@ -3,6 +3,7 @@
 // A picture as the overview shows it: its pixels at the tile's scale, sampled as the
 // converter's thumbnails are, with its colours and border; or the refusal's text.
 
+#include "archive/zip_archive.h"
 #include "formats/palette_names.h"
 
 #include <array>
@@ -35,6 +36,8 @@ struct Tile {
 // The tile of the picture file at `path`, `side` pixels a side (1 to 4096). Reads the
 // file as the viewer does: bounded, never blocking, regular files only; an SCR's .pal of
 // another letter case is looked for among `palettes` where the caller has the folder's.
-Tile DecodeTile(const std::string& path, int side, const PaletteNames* palettes = nullptr);
+// A path through an archive reads its entry (from `archive` where the caller has it).
+Tile DecodeTile(const std::string& path, int side, const PaletteNames* palettes = nullptr,
+                const ArchiveListing* archive = nullptr);
 
 } // namespace kadromir

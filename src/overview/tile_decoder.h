@@ -26,6 +26,8 @@ class TileDecoder {
         std::string Path;
         // The .pal names of the picture's folder, from its listing; none: it is listed.
         std::shared_ptr<const PaletteNames> Palettes;
+        // The archive the picture is an entry of, where it is one.
+        std::shared_ptr<const ArchiveListing> Archive;
     };
     // Runs on a worker thread with each tile decoded for `generation`; `lastUrgent` on
     // the one that finishes the urgent jobs of the latest request.

@@ -256,10 +256,10 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
         EXPECT_EQ(decoder.Threads(), 2u);
         std::vector<TileDecoder::Job> jobs;
         for (int i = 0; i < 200; ++i) {
-            jobs.push_back({i, i % 2 == 0 ? pictures.Good : pictures.Short, nullptr});
+            jobs.push_back({i, i % 2 == 0 ? pictures.Good : pictures.Short, nullptr, nullptr});
         }
         decoder.Request(1, jobs, 64);
-        decoder.Request(2, {{7, pictures.Good, nullptr}, {8, pictures.Short, nullptr}}, 128);
+        decoder.Request(2, {{7, pictures.Good, nullptr, nullptr}, {8, pictures.Short, nullptr, nullptr}}, 128);
         std::unique_lock<std::mutex> guard(lock);
         replaced = true;
         changed.notify_all();
@@ -289,7 +289,7 @@ TEST(TileDecoder, TakesTheJobsInTheirOrderAndTellsTheLastUrgentOne) {
     bool hold = false;
     std::vector<TileDecoder::Job> jobs;
     for (int i = 0; i < 40; ++i) {
-        jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good, nullptr});
+        jobs.push_back({i, i % 3 == 0 ? pictures.Short : pictures.Good, nullptr, nullptr});
     }
     TileDecoder decoder(1, [&](std::uint64_t, int index, std::shared_ptr<const Tile>, bool last) {
         std::unique_lock<std::mutex> guard(lock);
@@ -327,7 +327,7 @@ TEST(TileDecoder, TakesTheJobsInTheirOrderAndTellsTheLastUrgentOne) {
     // What waited is named once; a request of another generation names none.
     std::vector<int> rest(asked.begin() + 1, asked.end());
     EXPECT_EQ(withdrawn, rest);
-    decoder.Request(2, {{5, pictures.Good, nullptr}}, 64);
+    decoder.Request(2, {{5, pictures.Good, nullptr, nullptr}}, 64);
     guard.lock();
     ASSERT_TRUE(
         changed.wait_for(guard, std::chrono::seconds(20), [&] { return order.size() == 2; }));

@@ -138,6 +138,38 @@ FileError CopyFileTo(const std::string& from, const std::string& to, const Chunk
     return FileErrorOfErrno(error);
 }
 
+FileError WriteNewFile(const std::string& path, std::string_view bytes, const ChunkWriter& write) {
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0) {
+        return FileError::Taken;
+    }
+    std::string temporary;
+    Descriptor file(CreateTemporaryBeside(path, temporary));
+    if (file.Fd < 0) {
+        return FileErrorOfErrno(errno);
+    }
+    const int out = static_cast<int>(file.Fd);
+    // A new file as any program makes one: 0666 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    errno = 0;
+    const bool written = write ? write(file.Fd, bytes) : WriteAllBytes(file.Fd, bytes);
+    int error = written ? 0 : (errno != 0 ? errno : EIO);
+    if (error == 0 && (::fchmod(out, 0666 & ~mask) != 0 || ::fsync(out) != 0)) {
+        error = errno;
+    }
+    if (!file.Close() && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) {
+        error = RenameWithoutReplacing(temporary, path);
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+    }
+    return FileErrorOfErrno(error);
+}
+
 FileError MoveFileTo(const std::string& from, const std::string& to) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0) {

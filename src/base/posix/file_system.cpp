@@ -57,6 +57,54 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::size_t limi
     return bytes;
 }
 
+std::optional<RandomAccessFile> RandomAccessFile::Open(const std::string& path,
+                                                       ReadFailure* failure) {
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure::None;
+    auto file = std::make_shared<Descriptor>(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file->Fd < 0) {
+        why = (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) ? ReadFailure::Missing
+              : errno == EISDIR || errno == ENXIO                     ? ReadFailure::NotRegular
+                                                                      : ReadFailure::Unreadable;
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(static_cast<int>(file->Fd), &info) != 0) {
+        why = ReadFailure::Unreadable;
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = ReadFailure::NotRegular;
+        return std::nullopt;
+    }
+    RandomAccessFile opened;
+    opened.File = std::move(file);
+    opened.Length = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    return opened;
+}
+
+std::optional<std::size_t> RandomAccessFile::ReadAt(std::uint64_t offset,
+                                                    std::span<std::uint8_t> into) const {
+    std::size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t read = ::pread(static_cast<int>(File->Fd), into.data() + got,
+                                     into.size() - got, static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read < 0) {
+            return std::nullopt;
+        }
+        if (read == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    return got;
+}
+
 bool WriteAllBytes(FileHandle fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(static_cast<int>(fd), bytes.data(), bytes.size());

@@ -135,6 +135,45 @@ FileError CopyFileTo(const std::string& from, const std::string& to, const Chunk
     return FileError::None;
 }
 
+FileError WriteNewFile(const std::string& path, std::string_view bytes, const ChunkWriter& write) {
+    const std::wstring target = SystemPath(path);
+    if (Exists(target)) {
+        return FileError::Taken;
+    }
+    std::wstring temporary;
+    Descriptor file;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary = SystemPath(DirectoryPart(path) + ".kadromir-" +
+                               std::to_string(GetTickCount64() + attempt) + "-" +
+                               std::to_string(GetCurrentProcessId()));
+        file.Fd = reinterpret_cast<FileHandle>(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0,
+                                                           nullptr, CREATE_NEW,
+                                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (Native(file.Fd) != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (Native(file.Fd) == INVALID_HANDLE_VALUE) {
+        file.Fd = NoFile;
+        return LastFileError();
+    }
+    SetLastError(ERROR_SUCCESS);
+    FileError error = FileError::None;
+    if (!(write ? write(file.Fd, bytes) : WriteAllBytes(file.Fd, bytes))) {
+        error = GetLastError() == ERROR_SUCCESS ? FileError::Failed : LastFileError();
+    }
+    if (!file.Close() && error == FileError::None) {
+        error = LastFileError();
+    }
+    if (error == FileError::None && !MoveFileExW(temporary.c_str(), target.c_str(), 0)) {
+        error = LastFileError();
+    }
+    if (error != FileError::None) {
+        DeleteFileW(temporary.c_str());
+    }
+    return error;
+}
+
 FileError MoveFileTo(const std::string& from, const std::string& to) {
     const std::wstring source = SystemPath(from), target = SystemPath(to);
     if (!Exists(source)) {

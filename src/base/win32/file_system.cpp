@@ -73,6 +73,58 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::size_t limi
     return bytes;
 }
 
+std::optional<RandomAccessFile> RandomAccessFile::Open(const std::string& path,
+                                                       ReadFailure* failure) {
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure::None;
+    const std::wstring name = SystemPath(path);
+    auto file = std::make_shared<Descriptor>(reinterpret_cast<FileHandle>(CreateFileW(
+        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (Native(file->Fd) == INVALID_HANDLE_VALUE) {
+        file->Fd = NoFile;
+        const DWORD error = GetLastError();
+        why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                      error == ERROR_INVALID_NAME
+                  ? ReadFailure::Missing
+                  : ReadFailure::Unreadable;
+        return std::nullopt;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(Native(file->Fd)) != FILE_TYPE_DISK || !GetFileSizeEx(Native(file->Fd), &size)) {
+        why = ReadFailure::NotRegular;
+        return std::nullopt;
+    }
+    RandomAccessFile opened;
+    opened.File = std::move(file);
+    opened.Length = static_cast<std::uint64_t>(std::max<LONGLONG>(size.QuadPart, 0));
+    return opened;
+}
+
+std::optional<std::size_t> RandomAccessFile::ReadAt(std::uint64_t offset,
+                                                    std::span<std::uint8_t> into) const {
+    std::size_t got = 0;
+    while (got < into.size()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>((offset + got) & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+        DWORD read = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(into.size() - got, 1u << 30));
+        if (!ReadFile(Native(File->Fd), into.data() + got, wanted, &read, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) {
+                break;
+            }
+            return std::nullopt;
+        }
+        if (read == 0) {
+            break;
+        }
+        got += read;
+    }
+    return got;
+}
+
 bool WriteAllBytes(FileHandle fd, std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
