@@ -25,7 +25,12 @@ void ViewerWindow::BindFileCommands() {
                                   const std::string& show) { FoldersChanged(changes, show); },
                            [this](const std::string& text) { ShowNote(text); },
                            [this] { RenewUndoItems(); },
-                           {}});
+                           [](const std::string& path) {
+                               return SplitArchivePath(path)
+                                          ? std::string("Картинку в архиве не изменить: её можно "
+                                                        "только скопировать в папку (F8)")
+                                          : std::string();
+                           }});
     ui::ActionList& actions = *Parts.Actions;
     const struct {
         ui::Action** Slot;
@@ -132,7 +137,7 @@ void ViewerWindow::FoldersChanged(const std::vector<FolderChange>& changes,
 
 void ViewerWindow::ShowNote(const std::string& text) {
     Note = text;
-    LayoutDrawingArea();
+    RenewStatusLine();
 }
 
 } // namespace kadromir

@@ -8,6 +8,10 @@
 #include "ui/paint_box.h"
 #include "ui/toolbar.h"
 
+#include "archive/zip_archive.h"
+#include "base/code_pages.h"
+#include "base/path_rules.h"
+
 #include <algorithm>
 
 namespace kadromir {
@@ -30,7 +34,7 @@ void ViewerWindow::DrawPicture() {
     // A note of the last command stays until the next picture.
     if (!Note.empty()) {
         Note.clear();
-        LayoutDrawingArea();
+        RenewStatusLine();
     }
     RenderPictureImage();
     const std::uint32_t border = ColourCodeTable::BackgroundForm[PictureData->BorderColour];
@@ -97,10 +101,9 @@ void ViewerWindow::LayoutDrawingArea() {
         // still tells the picture's size.
         const int top = Parts.Toolbar->Height();
         area.SetBounds({0, top, std::max(0, w), std::max(0, h - top)});
-        Parts.Form->SetStatusText(!Note.empty()
-                                      ? Note
-                                      : StatusLineText(std::max(0, DrawingAreaWidth(w)),
-                                                       std::max(0, DrawingAreaHeight(h))));
+        StatusWidth = std::max(0, DrawingAreaWidth(w));
+        StatusHeight = std::max(0, DrawingAreaHeight(h));
+        RenewStatusLine();
         FolderView->Resized();
         return;
     }
@@ -114,7 +117,23 @@ void ViewerWindow::LayoutDrawingArea() {
     const ui::Rect sized = area.Bounds();
     area.SetBounds({DrawingAreaLeft(w, sized.Width), sized.Top, sized.Width, sized.Height});
     const ui::Rect placed = area.Bounds();
-    Parts.Form->SetStatusText(!Note.empty() ? Note : StatusLineText(placed.Width, placed.Height));
+    StatusWidth = placed.Width;
+    StatusHeight = placed.Height;
+    RenewStatusLine();
+}
+
+void ViewerWindow::RenewStatusLine() {
+    if (!Note.empty()) {
+        Parts.Form->SetStatusText(Note);
+        return;
+    }
+    std::string text = StatusLineText(StatusWidth, StatusHeight);
+    // Pictures inside an archive: its name, as the title names the entry.
+    const std::string& folder = Navigator.CurrentDirectory();
+    if (IsArchiveFolder(folder)) {
+        text += "  ·  " + ReadableName(FileNamePart(folder.substr(0, folder.size() - 1)));
+    }
+    Parts.Form->SetStatusText(text);
 }
 
 // A maximized window is restored before any of the three commands sizes or moves it.

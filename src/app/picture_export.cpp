@@ -1,6 +1,8 @@
 // The picture taken elsewhere: saved as a PNG or copied to the clipboard.
 #include "viewer_window.h"
 
+#include "archive/zip_archive.h"
+
 #include "base/code_pages.h"
 #include "base/file_writer.h"
 #include "base/path_rules.h"
@@ -12,6 +14,15 @@
 #include <cstring>
 
 namespace kadromir {
+namespace {
+
+// Where a picture's PNG is offered: beside it, or beside the archive it is an entry of.
+std::string SaveFolderOf(const std::string& picture) {
+    const auto inside = SplitArchivePath(picture);
+    return DirectoryPart(inside ? inside->Archive : picture);
+}
+
+} // namespace
 
 void ViewerWindow::SavePictureAsPng() {
     // Named after the picture on screen: after a refused step the current file is
@@ -22,7 +33,7 @@ void ViewerWindow::SavePictureAsPng() {
     }
     constexpr const char* Title = "Сохранить как PNG";
     const auto path =
-        ui::AskSavePath(*Parts.Form, {Title, "PNG", "png", DirectoryPart(shown),
+        ui::AskSavePath(*Parts.Form, {Title, "PNG", "png", SaveFolderOf(shown),
                                       NameWithoutExtension(FileNamePart(shown)) + ".png"});
     if (!path) {
         return;

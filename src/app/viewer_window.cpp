@@ -63,8 +63,9 @@ ViewerWindow& BuildViewerWindow(const StartupContext& context) {
     parts.MainMenu->SetOnClick(SettingsItem, [&viewer] { viewer.OpenSettings(); });
     parts.MainMenu->SetOnClick(AboutItem, [&viewer] { viewer.ShowAbout(); });
     parts.OpenDialog = &form->Own(std::make_unique<ui::OpenDialog>(*form));
-    // The description and the patterns are both the masks of the file list.
-    parts.OpenDialog->SetFilter(PictureMasks() + "|" + PictureMasks());
+    // The description and the patterns are both the masks of the file list, and
+    // archives, which open as folders.
+    parts.OpenDialog->SetFilter(PictureMasks() + ";*.zip|" + PictureMasks() + ";*.zip");
     parts.Actions = &form->Own(std::make_unique<ui::ActionList>(*form));
     parts.ToolbarMenu = &form->Own(ui::Menu::CreatePopup(*form, ToolbarMenuTemplate));
     parts.SlideTimer =
@@ -440,6 +441,10 @@ void ViewerWindow::EnableLetterCommands(bool enabled) {
 }
 
 void ViewerWindow::FileListRebuilt() {
+    // The folder may be another now: an archive's name comes or goes.
+    if (Parts.Form->HasStatusLine()) {
+        RenewStatusLine();
+    }
     if (OverviewShown() && Navigator.FileList() &&
         Navigator.ListedDirectory() == Navigator.CurrentDirectory()) {
         FolderView->ListChanged(*Navigator.FileList(), Navigator.ListedDirectory());

@@ -202,6 +202,8 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     // After a folder command: the list, the title, the overview follow.
     void FoldersChanged(const std::vector<FolderChange>& changes, const std::string& show);
     void ShowNote(const std::string& text);
+    // The status line: a note, else the drawing area's size (and an archive's name).
+    void RenewStatusLine();
     // The undo and redo items name what they would do.
     void RenewUndoItems();
 
@@ -223,6 +225,8 @@ class ViewerWindow : public WindowGeometry, public NavigatorHost {
     std::unique_ptr<FolderOverview> FolderView;
     std::unique_ptr<FileCommands> Folder;
     std::string Note;
+    // The size the status line tells.
+    int StatusWidth = 0, StatusHeight = 0;
     // The drawing area has the overview's place (set before the overview shows, so that
     // it lays its tiles out in that place from the first).
     bool OverviewPlaced = false;

@@ -193,7 +193,7 @@ class ViewerWindowTest : public QObject {
         // Eleven, the eight of "Правка", and four of these in the picture's menu.
         QCOMPARE(Viewer->Ui().Actions->Actions().size(), std::size_t(11 + 8 + 4));
         QCOMPARE(QString::fromStdString(Viewer->Ui().OpenDialog->FilterText()),
-                 QString("*.spr;*.rmb;*.scr|*.spr;*.rmb;*.scr"));
+                 QString("*.spr;*.rmb;*.scr;*.zip|*.spr;*.rmb;*.scr;*.zip"));
     }
 
     void ContextMenusOfTheToolbarAndThePicture() {
@@ -726,7 +726,7 @@ class ViewerWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(Viewer->Ui().Form->Caption()),
                  QString("Кадромир : 2/2  two.spr"));
         QCOMPARE(QString::fromStdString(Viewer->Ui().OpenDialog->LastPath()), chosen);
-        QVERIFY(filter.contains("*.[sS][pP][rR] *.[rR][mM][bB] *.[sS][cC][rR]"));
+        QVERIFY(filter.contains("*.[sS][pP][rR] *.[rR][mM][bB] *.[sS][cC][rR] *.[zZ][iI][pP]"));
         WhenModalShows([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         Viewer->Ui().OpenAction->Execute();
         QCOMPARE(QString::fromStdString(Viewer->Ui().OpenDialog->LastPath()), QString());
