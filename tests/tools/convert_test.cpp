@@ -4,6 +4,7 @@
 #include "png/picture_png.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "zip_encoder.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -135,6 +136,73 @@ TEST(Convert, SeveralFilesGoOnAfterAFailureAndExitWithTheWorst) {
     EXPECT_EQ(RunCommand({Converter, other, rejected, good, "-d", out}).ExitCode, 3);
     EXPECT_TRUE(std::filesystem::exists(out + "/good.png"));
     EXPECT_FALSE(std::filesystem::exists(out + "/bad.png"));
+}
+
+// An archive given to -d: every picture inside, as its own file would give it, its
+// folders kept under DIR; names leading out of DIR, and archives that cannot be read,
+// refused by name; a missing DIR said once.
+TEST(Convert, ArchivesIntoADirectory) {
+    test_support::TempDir dir;
+    const auto entry = [](std::string name, std::vector<std::uint8_t> data) {
+        encoder::ZipEntrySpec spec;
+        spec.Name = std::move(name);
+        spec.Data = std::move(data);
+        return spec;
+    };
+    const auto rmb = encoder::EncodeRmb(Palette(1), PlaneBuffer{});
+    const auto scr = encoder::EncodeScr(PlaneBuffer{});
+    const std::vector<std::uint8_t> pal(16, 0x21);
+    const auto archive = dir.Write(
+        "pics.zip", encoder::MakeZip({entry("a.rmb", rmb), entry("sub/deep/GAME.SCR", scr),
+                                      entry("sub/deep/game.pal", pal), entry("notes.txt", {1})}));
+    // The same pictures as files.
+    dir.Write("a.rmb", rmb);
+    dir.MakeDirectory("files");
+    dir.Write("files/GAME.SCR", scr);
+    dir.Write("files/game.pal", pal);
+    const auto out = dir.MakeDirectory("out");
+    const auto run = RunCommand({Converter, archive, "-d", out});
+    EXPECT_EQ(run.ExitCode, 0) << run.Error;
+    for (const auto& [made, file] : std::vector<std::pair<std::string, std::string>>{
+             {out + "/a.png", dir.Path() + "a.rmb"},
+             {out + "/sub/deep/GAME.png", dir.Path() + "files/GAME.SCR"}}) {
+        const auto direct = RunCommand({Converter, file, "-o", dir.Path() + "direct.png"});
+        ASSERT_EQ(direct.ExitCode, 0);
+        EXPECT_EQ(ReadAll(made), ReadAll(dir.Path() + "direct.png")) << made;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/notes.png"));
+
+    // Hostile names are refused by name and nothing lands outside DIR; what else is in
+    // the archive is converted.
+    const auto hostile = dir.Write(
+        "hostile.zip", encoder::MakeZip({entry("../escaped.rmb", rmb), entry("/root.rmb", rmb),
+                                         entry("fine.rmb", rmb)}));
+    const auto inner = dir.MakeDirectory("inner");
+    const auto refused = RunCommand({Converter, hostile, "-d", inner});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_NE(refused.Error.find("../escaped.rmb: its name leads out"), std::string::npos)
+        << refused.Error;
+    EXPECT_NE(refused.Error.find("/root.rmb: its name leads out"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "escaped.png"));
+    EXPECT_TRUE(std::filesystem::exists(inner + "/fine.png"));
+    // A folder of the archive that would go through a link out of DIR: refused.
+    std::filesystem::create_directory_symlink(dir.Path() + "files", inner + "/sub");
+    const auto linked = RunCommand({Converter, archive, "-d", inner});
+    EXPECT_EQ(linked.ExitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "files/deep"));
+
+    // An archive that cannot be read: exit 2 with its reason.
+    const auto fake = dir.Write("fake.zip", {'n', 'o'});
+    const auto notZip = RunCommand({Converter, fake, "-d", out});
+    EXPECT_EQ(notZip.ExitCode, 2);
+    EXPECT_NE(notZip.Error.find("fake.zip: Это не ZIP-архив"), std::string::npos) << notZip.Error;
+
+    // A DIR that is not there: one line, exit 1, nothing converted.
+    const auto missing =
+        RunCommand({Converter, archive, dir.Path() + "a.rmb", "-d", dir.Path() + "missing"});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_EQ(std::count(missing.Error.begin(), missing.Error.end(), '\n'), 1) << missing.Error;
+    EXPECT_NE(missing.Error.find("no such directory"), std::string::npos);
 }
 
 TEST(Convert, UsageAndWriteErrors) {

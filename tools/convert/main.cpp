@@ -1,6 +1,8 @@
 // kadromir-convert: runs pictures through the viewer's own load path and writes PNGs,
 // and takes PNGs (or pictures) back into the three formats. No Qt: it runs where only
 // libspng is installed, and a thumbnail costs a few milliseconds.
+#include "archive/listed_picture.h"
+#include "archive_inputs.h"
 #include "base/file_system.h"
 #include "base/file_writer.h"
 #include "base/path_rules.h"
@@ -42,7 +44,10 @@ constexpr std::string_view Usage =
     "Converts .SPR, .SCR and .RMB pictures to 256 x 256 palette PNGs (tEXt \"Border\" holds\n"
     "the border colour code). -o - writes the PNG to standard output; with -d each\n"
     "INPUT becomes DIR/NAME.png. -s scales the picture to SIZE x SIZE pixels by nearest\n"
-    "neighbour (1 to 4096; default 256), as for a thumbnail.\n"
+    "neighbour (1 to 4096; default 256), as for a thumbnail. A zip archive given to -d\n"
+    "stands for every picture inside it: DIR/FOLDER/NAME.png for its FOLDER/NAME.spr,\n"
+    "the archive's folders kept under DIR (an entry whose name would lead out of DIR\n"
+    "is refused); an archive that cannot be read is refused with its reason.\n"
     "Back the other way, a PNG (or a picture) becomes a .SPR, .SCR or .RMB file, the\n"
     "format named by the output's extension or by --to (needed with -d). The PNG must\n"
     "be 256 x 256 with at most 16 colours, each one of the 256 code colours; --nearest\n"
@@ -210,13 +215,20 @@ const std::string* InputNamedBy(const std::string& output, const InputFiles& inp
     return found == inputs.end() ? nullptr : &found->second;
 }
 
+// Where an input inside an archive comes from: the archive's listing and its .pal
+// entries; none for a file.
+struct Source {
+    const ArchiveListing* Archive = nullptr;
+    const PaletteNames* Palettes = nullptr;
+};
+
 // Loads the input; an exit code other than ExitOk when it gives no picture.
-int Load(const std::string& input, PictureState& picture) {
+int Load(const std::string& input, PictureState& picture, const Source& source) {
     if (DecoderFor(input) == nullptr) {
         Error(input + ": the extension is none of .SPR, .SCR, .RMB, .PNG; nothing loaded");
         return ExitNothingLoaded;
     }
-    switch (LoadPicture(input, picture)) {
+    switch (LoadListedPicture(input, picture, source.Palettes, source.Archive)) {
     case LoadOutcome::Rejected:
         Error(input + picture.LoadMessage);
         return ExitRejected;
@@ -233,16 +245,28 @@ int Load(const std::string& input, PictureState& picture) {
 constexpr std::size_t MaxPngSize = std::size_t{16} << 20;
 
 // An input as 16 codes and 65536 indices: a PNG read back, or a picture loaded.
-int LoadCodes(const std::string& input, bool nearest, PngPicture& codes) {
+int LoadCodes(const std::string& input, bool nearest, const Source& source, PngPicture& codes) {
     if (IsPngName(input)) {
-        ReadFailure why = ReadFailure::None;
-        const auto bytes = ReadFileBytes(input, MaxPngSize, Oversize::Refuse, &why);
-        if (!bytes) {
-            Error(input + (why == ReadFailure::TooLarge ? ": larger than any PNG of a picture"
-                                                        : ": cannot be read"));
-            return why == ReadFailure::TooLarge ? ExitRejected : ExitNothingLoaded;
+        std::vector<std::uint8_t> bytes;
+        const auto inside = source.Archive ? SplitArchivePath(input) : std::nullopt;
+        if (const ZipEntry* entry = inside ? source.Archive->Find(inside->Entry) : nullptr) {
+            auto read = ReadArchiveEntry(*source.Archive, *entry, MaxPngSize);
+            if (!read.Value) {
+                Error(input + " - " + read.Refusal);
+                return ExitRejected;
+            }
+            bytes = std::move(*read.Value);
+        } else {
+            ReadFailure why = ReadFailure::None;
+            const auto read = ReadFileBytes(input, MaxPngSize, Oversize::Refuse, &why);
+            if (!read) {
+                Error(input + (why == ReadFailure::TooLarge ? ": larger than any PNG of a picture"
+                                                            : ": cannot be read"));
+                return why == ReadFailure::TooLarge ? ExitRejected : ExitNothingLoaded;
+            }
+            bytes.assign(read->Bytes().begin(), read->Bytes().end());
         }
-        auto read = ReadPicturePng(*bytes, nearest);
+        auto read = ReadPicturePng(bytes, nearest);
         if (const auto* refusal = std::get_if<PngRefusal>(&read)) {
             Error(input + ": " + refusal->Message);
             return ExitRejected;
@@ -259,7 +283,7 @@ int LoadCodes(const std::string& input, bool nearest, PngPicture& codes) {
         return ExitOk;
     }
     PictureState picture;
-    if (const int loaded = Load(input, picture); loaded != ExitOk) {
+    if (const int loaded = Load(input, picture, source); loaded != ExitOk) {
         return loaded;
     }
     for (int i = 0; i < FrameBitmap::PaletteSize; ++i) {
@@ -325,14 +349,14 @@ int WriteFormat(const std::string& output, Target target, const PngPicture& code
 }
 
 int Convert(const std::string& input, const std::string& output, Target target,
-            const Options& options, const InputFiles& inputs) {
+            const Options& options, const InputFiles& inputs, const Source& source = {}) {
     if (const std::string* named = InputNamedBy(output, inputs)) {
         Error(output + ": is the input '" + *named + "' itself; not overwritten");
         return ExitUsageOrWrite;
     }
     if (target != Target::Png) {
         PngPicture codes;
-        if (const int loaded = LoadCodes(input, options.Nearest, codes); loaded != ExitOk) {
+        if (const int loaded = LoadCodes(input, options.Nearest, source, codes); loaded != ExitOk) {
             return loaded;
         }
         return WriteFormat(output, target, codes, inputs);
@@ -343,7 +367,7 @@ int Convert(const std::string& input, const std::string& output, Target target,
         return ExitUsageOrWrite;
     }
     PictureState picture;
-    if (const int loaded = Load(input, picture); loaded != ExitOk) {
+    if (const int loaded = Load(input, picture, source); loaded != ExitOk) {
         return loaded;
     }
     return WriteBytes(output, EncodePicturePng(picture, options.Side));
@@ -353,29 +377,54 @@ int Convert(const std::string& input, const std::string& output, Target target,
 // same name would silently replace the first one's file), then converted on every core.
 int ConvertAll(const Options& options, Target target, const InputFiles& inputs) {
     std::string directory = *options.Directory;
-    if (directory.back() != '/') {
+    // Said once, before anything is converted, rather than once a picture.
+    if (!ExistsAsDirectory(directory)) {
+        Error(directory + ": no such directory; nothing converted");
+        return ExitUsageOrWrite;
+    }
+    if (!IsDelimiter(directory.back())) {
         directory += '/';
     }
     const std::string extension = "." + std::string(Targets[static_cast<int>(target)].Name);
-    std::vector<std::pair<std::string, std::string>> jobs; // input, output
+    struct Job {
+        std::string Input, Output;
+        std::shared_ptr<const ArchiveListing> Archive;
+        std::shared_ptr<const PaletteNames> Palettes;
+    };
+    std::vector<Job> jobs;
     std::map<std::string, std::string> planned;
     int worst = ExitOk;
-    for (const auto& input : options.Inputs) {
-        const std::string output = directory + NameWithoutExtension(input) + extension;
-        if (const auto earlier = planned.find(output); earlier != planned.end()) {
-            Error(input + ": its output " + output + " is written from '" + earlier->second +
-                  "' in this run; not converted");
+    const auto plan = [&](Job job) {
+        if (const auto earlier = planned.find(job.Output); earlier != planned.end()) {
+            Error(job.Input + ": its output " + job.Output + " is written from '" +
+                  earlier->second + "' in this run; not converted");
             worst = std::max(worst, ExitUsageOrWrite);
+            return;
+        }
+        planned.emplace(job.Output, job.Input);
+        jobs.push_back(std::move(job));
+    };
+    for (const auto& input : options.Inputs) {
+        if (IsArchiveName(input) && ExistsAsFile(input)) {
+            const auto refuse = [&worst](const std::string& text) {
+                Error(text);
+                worst = std::max(worst, ExitRejected);
+            };
+            for (ArchiveInput& inside :
+                 InputsOfArchive(input, directory, extension, target != Target::Png, refuse)) {
+                plan({std::move(inside.Input), std::move(inside.Output), std::move(inside.Archive),
+                      std::move(inside.Palettes)});
+            }
             continue;
         }
-        planned.emplace(output, input);
-        jobs.emplace_back(input, output);
+        plan({input, directory + NameWithoutExtension(input) + extension, nullptr, nullptr});
     }
     std::atomic<std::size_t> next{0};
     std::atomic<int> worstOfJobs{ExitOk};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            const int result = Convert(jobs[i].first, jobs[i].second, target, options, inputs);
+            const int result = Convert(jobs[i].Input, jobs[i].Output, target, options, inputs,
+                                       {jobs[i].Archive.get(), jobs[i].Palettes.get()});
             int seen = worstOfJobs.load();
             while (result > seen && !worstOfJobs.compare_exchange_weak(seen, result)) {
             }
