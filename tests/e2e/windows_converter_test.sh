@@ -9,6 +9,7 @@
 # - an output that is there is replaced whole; one that is an input, under another
 #   name too (a hard link), is refused and left as it was;
 # - the exit codes of inputs that fail;
+# - a zip archive with -d, its folders kept;
 # all of it under two ANSI code pages: 1252 (a Western Windows) and 1251 (a Russian one).
 # Usage: windows_converter_test.sh WINDOWS_CONVERTER LINUX_CONVERTER SAMPLES_TOOL OUTPUT_DIR
 set -uo pipefail
@@ -64,6 +65,19 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     check "several with -d: the same files ($(ls windows/all | wc -l) of 5)" \
         test "$(ls linux/all | wc -l)" = 5 -a "$(ls windows/all | wc -l)" = 5
     check "byte for byte" diff -r linux/all windows/all
+
+    # A zip archive with -d: its pictures, its folders kept, as on Linux.
+    mkdir -p zipped/sub linux/zip windows/zip
+    cp pictures/rings.spr pictures/bands.rmb zipped/
+    cp pictures/waves.scr pictures/waves.pal zipped/sub/
+    (cd zipped && python3 -c 'import sys, zipfile
+with zipfile.ZipFile("../pics.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    for name in sys.argv[1:]: z.write(name)' rings.spr bands.rmb sub/waves.scr sub/waves.pal)
+    "$linux" pics.zip -d linux/zip
+    convert_windows pics.zip -d windows/zip 2>>"$out/wine.txt"
+    check "an archive with -d: its pictures, the folder kept ($(cd windows/zip && find . -type f | sort | xargs))" \
+        test -f windows/zip/rings.png -a -f windows/zip/bands.png -a -f windows/zip/sub/waves.png
+    check "byte for byte the Linux ones" diff -r linux/zip windows/zip
 
     # Names the ANSI code page cannot hold.
     mkdir cyrillic
