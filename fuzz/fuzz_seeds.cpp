@@ -3,10 +3,11 @@
 // and long copies), the PNGs the converter writes of them (whole and as thumbnails),
 // TGA images and files named like ours for the guests' rules, and pictures for the
 // writers.
-//   fuzz_seeds DIR   (writes DIR/pictures, DIR/png, DIR/guest, DIR/encoders)
+//   fuzz_seeds DIR   (writes DIR/pictures, DIR/png, DIR/guest, DIR/encoders, DIR/zip)
 #include "formats/load_picture.h"
 #include "formats/picture_bytes.h"
 #include "picture_encoder.h"
+#include "zip_encoder.h"
 #include "png/picture_png.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path dir = argv[1];
-    for (const char* part : {"pictures", "png", "guest", "encoders"}) {
+    for (const char* part : {"pictures", "png", "guest", "encoders", "zip"}) {
         std::filesystem::create_directories(dir / part);
     }
     std::array<ColourCode, 16> palette{};
@@ -119,5 +120,26 @@ int main(int argc, char** argv) {
         tga[16] = 0x20, tga[17] = 0x00, tga[18] = 0x0F;
         Write(dir / "guest" / ("footer-" + std::to_string(type) + ".tga"), tga);
     }
+    // Archives as archivers write them: stored and deflated entries in folders, ZIP64,
+    // after a program, names in 866 and in UTF-8.
+    const auto entry = [](std::string name, Bytes data, bool deflate) {
+        encoder::ZipEntrySpec spec;
+        spec.Name = std::move(name);
+        spec.Data = std::move(data);
+        spec.Deflate = deflate;
+        return spec;
+    };
+    const Bytes small = encoder::EncodeRmb(palette, PlaneBuffer{});
+    const std::vector<encoder::ZipEntrySpec> entries{
+        entry("a.rmb", small, true), entry("sub/b.rmb", small, false),
+        entry("sub/B.PAL", Bytes(palette.begin(), palette.end()), false),
+        entry("\x88\x83\x90\x80.rmb", small, true)};
+    Write(dir / "zip" / "plain.zip", encoder::MakeZip(entries));
+    encoder::ZipOptions zip64;
+    zip64.Zip64 = true;
+    Write(dir / "zip" / "zip64.zip", encoder::MakeZip(entries, zip64));
+    encoder::ZipOptions joined;
+    joined.Prefix = Bytes(300, 0x4D);
+    Write(dir / "zip" / "joined.zip", encoder::MakeZip(entries, joined));
     return 0;
 }

@@ -12,7 +12,7 @@ shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(spr scr rmb load_picture png convert encoders guest_rules image_plugin pixbuf_spr
-           pixbuf_rmb settings_text names)
+           pixbuf_rmb settings_text names zip)
 fi
 ./scripts/setup.sh fuzz
 cmake -S . -B build-fuzz -G Ninja -DKADROMIR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
@@ -25,6 +25,7 @@ seeds_of() { # TARGET -> the folders its seeds come from
     settings_text | names) echo "fuzz/corpus/$1" ;;
     png) echo "fuzz/corpus/png build-fuzz/seeds/png" ;;
     encoders) echo "build-fuzz/seeds/encoders" ;;
+    zip) echo "build-fuzz/seeds/zip" ;;
     guest_rules) echo "fuzz/corpus/pictures build-fuzz/seeds/guest build-fuzz/seeds/png" ;;
     *) echo "fuzz/corpus/pictures build-fuzz/seeds/pictures" ;;
   esac
