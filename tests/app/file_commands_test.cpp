@@ -4,6 +4,7 @@
 #include "app/folder_overview.h"
 #include "app/menu_items.h"
 #include "app/viewer_window.h"
+#include "overview/overview_layout.h"
 #include "picture_encoder.h"
 #include "support/temp_dir.h"
 #include "ui/form.h"
@@ -156,6 +157,7 @@ class FileCommandsTest : public QObject {
         // Both keys of the redo.
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Caption(), QString("Кадромир : 2/2  c.scr"));
+        QCOMPARE(MenuText(UndoItem), QString("Отменить: удаление b.rmb\tCtrl+Z"));
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Caption(), QString("Кадромир : 1/1  a.spr"));
         // The last one gone: the empty window, its hint, and an undo still there.
@@ -232,6 +234,11 @@ class FileCommandsTest : public QObject {
         });
         Key(Qt::Key_F7);
         QCOMPARE(Caption(), QString("Кадромир : 1/1  a.spr"));
+        // The dialog cancelled: nothing moves.
+        WhenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        Key(Qt::Key_F7);
+        QCOMPARE(Caption(), QString("Кадромир : 1/1  a.spr"));
+        QVERIFY(Exists(Folder->Path() + "a.spr"));
         QVERIFY(Exists(Other->Path() + "b.spr"));
         QCOMPARE(QString::fromStdString(Viewer->FolderCommands().LastFolder()), target);
 
@@ -290,10 +297,26 @@ class FileCommandsTest : public QObject {
             QVERIFY(Exists(Folder->Path() + name));
         }
 
+        // Ctrl and a click mark one tile, and say so.
+        QWidget& area = ui::PaintBoxWidget(*Viewer->Ui().DrawingArea);
+        const CellBounds second = overview.Layout().Cell(1, overview.ScrollPosition());
+        QTest::mouseClick(&area, Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(second.Left + second.Width / 2, second.Top + second.Height / 3));
+        QCOMPARE(overview.Marks().Indices(), std::vector<int>{1});
+        QCOMPARE(Status(), QString("Отмечено: 1 картинка (Del, F7, F8 — для всех)"));
+
         Key(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(overview.Marks().Count(), 5);
         Key(Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(overview.Marks().Count(), 0);
+        // Every tile gone: the overview is empty, and comes back whole.
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_Delete);
+        QVERIFY(!overview.Selected());
+        QCOMPARE(Caption(), QString("Кадромир : 0/0  "));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(overview.Layout().Columns() > 0 && overview.Selected().has_value(), true);
+        QCOMPARE(Caption(), QString("Кадромир : 1/5  a.spr"));
     }
 
     // A failure changes nothing and says what and why; where no trash takes the file,

@@ -443,6 +443,22 @@ TEST_F(FolderCommands, AnUndoRefusesRatherThanReplacesAndLeavesTheCommandToUndo)
     EXPECT_EQ(Read(Other.Path() + "a.rmb"), "edited since");
 }
 
+// A redo that cannot be done whole is not done at all.
+TEST_F(FolderCommands, ARedoThatFailsPartWayTakesBackWhatItRedid) {
+    const std::string a = Put(Folder, "a.spr", "a");
+    const std::string b = Put(Folder, "b.spr", "b");
+    CommandOutcome moved = CarryOut({CommandKind::Move, {a, b}, Other.Path(), false});
+    ASSERT_FALSE(moved.Failed);
+    ASSERT_FALSE(Undo(moved.Done));
+    Put(Other, "b.spr", "came meanwhile");
+    const auto failure = Redo(moved.Done);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Picture, b);
+    EXPECT_EQ(Listing(Folder.Path()), (std::vector<std::string>{"a.spr", "b.spr"}));
+    EXPECT_EQ(Listing(Other.Path()), std::vector<std::string>{"b.spr"});
+    EXPECT_EQ(Read(Other.Path() + "b.spr"), "came meanwhile");
+}
+
 TEST_F(FolderCommands, WhereNoTrashTakesTheFileItIsRemovedOnlyWhenAsked) {
     const std::string a = Put(Folder, "a.spr", "a");
     const std::string b = Put(Folder, "b.spr", "b");

@@ -45,5 +45,23 @@ TEST(WindowsPathRules, DeviceNamesAreNoFiles) {
     }
 }
 
+// What a typed name may not hold: the characters Windows forbids, a dot or blank at the
+// end, a device's name.
+TEST(WindowsPathRules, ATypedNameKeepsToWhatWindowsAllows) {
+    const struct {
+        const char* Name;
+        const char* Refused; // "" for none
+    } names[] = {
+        {"новое имя.spr", ""}, {"a b.spr", ""},  {"a.spr.", "."},    {"a.spr ", " "},
+        {"a<b.spr", "<"},      {"a:b.spr", ":"}, {"a\\b.spr", "\\"}, {"a?.spr", "?"},
+        {"a*.spr", "*"},       {"a|b.spr", "|"}, {"a\"b.spr", "\""}, {"a\tb.spr", "\\x09"},
+        {"con.spr", "con"},    {"..", ".."},
+    };
+    for (const auto& name : names) {
+        const auto refused = RefusedInFileName(name.Name);
+        EXPECT_EQ(refused.value_or(""), name.Refused) << name.Name;
+    }
+}
+
 } // namespace
 } // namespace kadromir

@@ -77,7 +77,8 @@ int QtKeyOf(int virtualKey) {
 }
 
 unsigned ModifiersHeld() {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    // As the last input event had them: a click's own.
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
     unsigned modifiers = NoModifier;
     modifiers |= held & Qt::ShiftModifier ? unsigned{ShiftHeld} : 0u;
     modifiers |= held & Qt::ControlModifier ? unsigned{ControlHeld} : 0u;
