@@ -59,7 +59,8 @@ std::string HelpText(const std::string& configFilePath) {
     return "usage: kadromir [--] [PICTURE]\n"
            "Shows 256 x 256 pictures in 16 colours (.SPR, .SCR with its .pal, .RMB) and steps\n"
            "through those of the picture's directory. Without a PICTURE it opens what the\n"
-           "settings ask for (the last file, or a file of the last directory).\n"
+           "settings ask for (the last file, or a file of the last directory). A zip archive\n"
+           "opens as a folder of the pictures inside it.\n"
            "\n"
            "Keys:\n" +
            KeyHelpText() +
