@@ -12,7 +12,14 @@
 # Windows form under wine: start-up and key to picture next to a bare Win32 program,
 # memory and size, and a thumbnail through Explorer's handler next to the Windows
 # converter.
+# Usage: bench.sh [BENCHMARK_OPTION...]   (options go to the library benchmarks,
+#        e.g. --benchmark_filter=Rebuild)
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh bench
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKADROMIR_BENCH=ON >/dev/null

@@ -2,11 +2,17 @@
 # The code above the system keeps to the faces: no Qt and no system header outside the
 # folders that implement a face for one platform. Prints each include that breaks the
 # rule and exits 1 when there is one.
+# Usage: check_includes.sh
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 # Folders held to the rule, and the implementation folders inside them that are not.
-checked=(src/base src/formats src/settings src/navigation src/file_actions src/overview src/png tools/convert src/ui src/app src/settings_dialog)
+checked=(src/base src/formats src/archive src/settings src/navigation src/file_actions src/overview src/png tools/convert src/ui src/app src/settings_dialog)
 implementations=(src/base/posix src/base/win32 src/ui/qt src/ui/win32)
 
 # Qt's headers (<QWidget>, <QtCore/...>, <qglobal.h>) and the systems' own: POSIX,

@@ -6,6 +6,11 @@
 # in build-fuzz/corpus-TARGET; each run's figures in build-fuzz/fuzz_TARGET.log.
 # Usage: fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true

@@ -2,7 +2,13 @@
 # Installs the Debian packages a task needs, only those missing: run | test | fuzz | bench |
 # package | windows.
 # With --list after the task, prints the task's packages instead.
+# Usage: setup.sh [run|test|fuzz|bench|package|windows] [--list]
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 # The viewer: the build tools, Qt, xcb (the window frame), Qt's own Russian texts,
 # libspng for the PNG the viewer saves and the converter writes, and Qt's Wayland
 # platform for a session without X (or -platform wayland).

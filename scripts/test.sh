@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds and runs every test: the whole project, then
 # the whole project once more under AddressSanitizer and UBSan (leaks included).
+# Usage: test.sh
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh test
 jobs="$(nproc)"

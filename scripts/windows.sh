@@ -8,6 +8,11 @@
 # list of this script's own.
 # Usage: windows.sh [DIR] [--no-tests]   (--no-tests: build and package only)
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script is its usage.
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh windows
 out="${1:-build-windows}"
