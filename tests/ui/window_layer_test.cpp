@@ -130,16 +130,23 @@ class WindowLayerTest : public QObject {
         QCOMPARE(seen, (std::vector<std::string>{"click 5,7", "double 6,8", "wheel 1", "wheel -2",
                                                  "wheel 1"}));
 
+        // The grab holds device pixels: on a scaled display, the scale's more of them.
         const QImage drawn = widget.grab().toImage();
-        QCOMPARE(drawn.pixel(0, 0), 0xFF000080u);
-        QCOMPARE(drawn.pixel(60, 20), 0xFFFF0000u);
+        const qreal scale = drawn.devicePixelRatio();
+        const auto at = [&drawn, scale](int x, int y) {
+            return drawn.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        QCOMPARE(drawn.size(), QSize(static_cast<int>(200 * scale), static_cast<int>(100 * scale)));
+        QCOMPARE(at(0, 0), 0xFF000080u);
+        QCOMPARE(at(60, 20), 0xFFFF0000u);
+        QCOMPARE(at(49, 20), 0xFF000080u);
         // The caption's pixels: lighter than the ground, within the caption's box.
         int written = 0, outside = 0;
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
                 const bool light = qGray(drawn.pixel(x, y)) > 128;
-                written += light && y >= 60 ? 1 : 0;
-                outside += light && y < 60 ? 1 : 0;
+                written += light && y >= 60 * scale ? 1 : 0;
+                outside += light && y < 60 * scale ? 1 : 0;
             }
         }
         QVERIFY2(written > 20, "the caption is written");
