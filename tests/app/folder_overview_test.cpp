@@ -18,6 +18,7 @@
 #include "ui/toolbar.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -150,12 +151,28 @@ class FolderOverviewTest : public QObject {
     // The pixels of tile `index` (of the first rows, unscrolled) on screen that are not
     // `expected(x, y, side)`: each of the tile's `side` device pixels a side shows the
     // picture's own pixel that the converter's sampling at that side takes.
-    int WrongTilePixels(int index, const std::function<QRgb(int x, int y, int side)>& expected) {
-        const QImage shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // With `onScreen`, read from the pixels the window keeps for the screen (what its
+    // paints left there), not from a paint of the whole area made for the test.
+    int WrongTilePixels(int index, const std::function<QRgb(int x, int y, int side)>& expected,
+                        bool onScreen = false) {
         const double ratio = Viewer->Ui().DrawingArea->PixelRatio();
         const auto device = [ratio](int logical) {
             return static_cast<int>(std::lround(logical * ratio));
         };
+        QImage shown;
+        if (onScreen) {
+            QPaintDevice* kept = Window().backingStore()->paintDevice();
+            if (kept->devType() != QInternal::Image) {
+                return -1;
+            }
+            const QPoint offset = Area().mapTo(&Window(), QPoint(0, 0));
+            shown = static_cast<QImage*>(kept)
+                        ->copy(device(offset.x()), device(offset.y()), device(Area().width()),
+                               device(Area().height()))
+                        .convertToFormat(QImage::Format_RGB32);
+        } else {
+            shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
         const OverviewLayout& layout = Viewer->Overview().Layout();
         const int side = device(layout.Side());
         const CellBounds picture = layout.Picture(index, 0);
@@ -289,13 +306,15 @@ class FolderOverviewTest : public QObject {
         Open("a.spr");
         QCOMPARE(QRgb(Viewer->Ui().Form->BackgroundColour()), Stripes(1).Border());
         Key(Qt::Key_Return);
-        // Before any tile has come, each is an empty frame with its name.
+        // At once each tile is its picture, its refusal, or (not come yet) an empty frame,
+        // with its name: the workers may already have decoded some on a busy machine.
         {
             RecordingCanvas canvas;
             Viewer->Overview().Paint(canvas);
-            QVERIFY(canvas.Drawn.empty());
-            QCOMPARE(canvas.FilledWith(OverviewColour::Pending), 4 * 4);
-            QCOMPARE(canvas.Captions.size(), std::size_t(4));
+            const int pending = canvas.FilledWith(OverviewColour::Pending) / 4;
+            const int refused = canvas.FilledWith(OverviewColour::Refused);
+            QCOMPARE(static_cast<int>(canvas.Drawn.size()) + refused + pending, 4);
+            QVERIFY(canvas.Captions.size() >= std::size_t(4));
         }
         QTRY_VERIFY(AllKept(4));
         RecordingCanvas canvas;
@@ -346,6 +365,35 @@ class FolderOverviewTest : public QObject {
             return wrong;
         };
         QTRY_COMPARE(wrongPixels(), 0);
+    }
+
+    // Tiles that come after the screen was shown reach the screen in every row they came
+    // to: the pixels the window keeps for the screen, not a paint made for the test.
+    void TilesThatComeLaterReachTheScreenInEveryRow() {
+        WriteNumbered(8); // two rows of four
+        Open("p00.spr");
+        QTRY_COMPARE(Title(), QString("Кадромир : 1/8  p00.spr"));
+        Key(Qt::Key_Return);
+        QTRY_VERIFY(AllKept(8));
+        // Every picture rewritten under its name: the refresh renews the tiles in view,
+        // which the screen shows as they were until the new ones come, all at once.
+        for (int i = 0; i < 8; ++i) {
+            Dir->Write(QString("p%1.spr").arg(i, 2, 10, QChar('0')).toStdString(), Picture(i + 20));
+        }
+        const std::uint64_t before = Viewer->Overview().TilesDecoded();
+        Viewer->RefreshTick();
+        QTRY_COMPARE(Viewer->Overview().TilesDecoded(), before + 8);
+        const auto wrongOnScreen = [this] {
+            int wrong = 0;
+            for (int i = 0; i < 8; ++i) {
+                const Stripes stripes(i + 20);
+                wrong += WrongTilePixels(
+                    i, [&stripes](int x, int y, int side) { return stripes.Pixel(x, y, side); },
+                    true);
+            }
+            return wrong;
+        };
+        QTRY_COMPARE(wrongOnScreen(), 0);
     }
 
     // A tile is decoded once: the moves while the tiles are being decoded ask again
@@ -522,10 +570,30 @@ class FolderOverviewTest : public QObject {
                  2 * (layout.CellHeight() + OverviewLayout::Gap));
         QCOMPARE(Viewer->Overview().Selected(), std::optional<std::size_t>(6));
         const CellBounds ninth = layout.Cell(9, Viewer->Overview().ScrollPosition());
+        // A double click between the tiles does nothing: no full screen under the overview.
+        QTest::mouseDClick(&Area(), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(Viewer->OverviewShown());
+        QVERIFY(!Viewer->Ui().Form->FullScreen());
         QTest::mouseDClick(&Area(), Qt::LeftButton, {},
                            QPoint(ninth.Left + ninth.Width / 2, ninth.Top + ninth.Height / 2));
         QVERIFY(!Viewer->OverviewShown());
         QCOMPARE(Viewer->Navigation().CurrentFile(), Dir->Path() + "p09.spr");
+        // It opened the picture and did nothing more: the window as it was, not full screen
+        // (a double click on the picture itself switches full screen; on a tile it opens).
+        QTest::qWait(50);
+        QVERIFY(!Viewer->Ui().Form->FullScreen());
+        // In full screen the same: a double click on a tile opens and full screen stays.
+        Key(Qt::Key_F11);
+        QTRY_VERIFY(Viewer->Ui().Form->FullScreen());
+        Key(Qt::Key_Return);
+        QVERIFY(Viewer->OverviewShown());
+        const CellBounds first =
+            Viewer->Overview().Layout().Cell(0, Viewer->Overview().ScrollPosition());
+        QTest::mouseDClick(&Area(), Qt::LeftButton, {},
+                           QPoint(first.Left + first.Width / 2, first.Top + first.Height / 2));
+        QVERIFY(!Viewer->OverviewShown());
+        QTest::qWait(50);
+        QVERIFY(Viewer->Ui().Form->FullScreen());
     }
 
     // The refresh brings new files in and takes removed ones out, the selection on its

@@ -295,10 +295,31 @@ class ViewerWindowTest : public QObject {
             Qt::Key Key;
             Qt::KeyboardModifiers Modifiers;
         } keys[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
-        for (const bool overview : {false, true}) {
-            if (overview) {
+        // The picture's top-left corner on the desktop, in logical pixels: in full screen
+        // its square lies in the middle of the screen's device pixels.
+        const auto corner = [&viewer, &area] {
+            if (!viewer.Ui().Form->FullScreen() || viewer.OverviewShown()) {
+                return area.mapToGlobal(QPoint(0, 0));
+            }
+            const qreal ratio = area.devicePixelRatioF();
+            const PixelRect at =
+                FullScreenPicture(static_cast<int>(std::lround(area.width() * ratio)),
+                                  static_cast<int>(std::lround(area.height() * ratio)));
+            return area.mapToGlobal(
+                QPoint(static_cast<int>(at.Left / ratio), static_cast<int>(at.Top / ratio)));
+        };
+        for (const int mode : {0, 1, 2}) { // the window, its overview, full screen
+            if (mode == 1) {
                 viewer.OverviewCommand();
                 QVERIFY(viewer.OverviewShown());
+            } else if (mode == 2) {
+                viewer.LeaveOverview();
+                viewer.FullScreenCommand();
+                QTRY_COMPARE(viewer.Ui().Form->Window().geometry(),
+                             viewer.Ui().Form->Window().screen()->geometry());
+                QTRY_COMPARE(area.size(), viewer.Ui().Form->Window().size());
+                // Not at the window's corner: the picture's, in the middle.
+                QVERIFY(corner() != area.mapToGlobal(QPoint(0, 0)));
             }
             for (const auto& [key, modifiers] : keys) {
                 QString selected;
@@ -322,8 +343,13 @@ class ViewerWindowTest : public QObject {
                 QCOMPARE(menus, 1);
                 QCOMPARE(selected, QString("&Сохранить как PNG…\tCtrl+S"));
                 // At the corner, give or take the menu's own frame.
-                QVERIFY2((at - area.mapToGlobal(QPoint(0, 0))).manhattanLength() <= 4,
-                         qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+                QVERIFY2((at - corner()).manhattanLength() <= 4,
+                         qPrintable(QString("%1,%2 for %3,%4 (mode %5)")
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(corner().x())
+                                        .arg(corner().y())
+                                        .arg(mode)));
             }
         }
         // F10 alone is no context-menu key.
@@ -340,16 +366,27 @@ class ViewerWindowTest : public QObject {
             dir.Write(name, encoder::EncodeSpr({}, PlaneBuffer{}));
         }
         dir.Write("c.rmb", std::vector<std::uint8_t>(100, 0x55));
+        // A name from a DOS disk, in code page 866: ИГРА.SPR.
+        dir.Write("\x88\x83\x90\x80.SPR", encoder::EncodeSpr({}, PlaneBuffer{}));
         ViewerWindow& viewer = BuildWith(dir, "[Настройки]\n", {"kadromir", dir.Path() + "b.spr"});
         const auto name = [&viewer] {
             return QString::fromStdString(viewer.Ui().DrawingArea->AccessibleName());
         };
-        QCOMPARE(name(), QString("b.spr, 2 из 3"));
+        QCOMPARE(name(), QString("b.spr, 2 из 4"));
         viewer.Ui().Toolbar->Click(2);                            // "Следующее"
         QVERIFY(!viewer.Ui().Form->Caption().ends_with("c.rmb")); // a refusal's message
         QCOMPARE(name(), QString("c.rmb, Несоответствие в заголовке!"));
+        // The name from the old disk as the title shows it: its letters, what a screen
+        // reader is given through the accessibility interface itself.
         viewer.Ui().Toolbar->Click(2);
-        QCOMPARE(name(), QString("a.spr, 1 из 3"));
+        QCOMPARE(QString::fromStdString(viewer.Ui().Form->Caption()),
+                 QString("Кадромир : 4/4  ИГРА.SPR"));
+        QAccessibleInterface* area =
+            QAccessible::queryAccessibleInterface(&ui::PaintBoxWidget(*viewer.Ui().DrawingArea));
+        QVERIFY(area != nullptr);
+        QCOMPARE(area->text(QAccessible::Name), QString("ИГРА.SPR, 4 из 4"));
+        viewer.Ui().Toolbar->Click(2);
+        QCOMPARE(name(), QString("a.spr, 1 из 4"));
         auto* status = viewer.Ui().Form->Window().findChild<QStatusBar*>();
         QVERIFY(status != nullptr);
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(status);

@@ -302,6 +302,30 @@ TEST(FileNavigator, StepsWrapAroundBothWays) {
 // A step onto an SCR finds its .pal of another letter case among the names the folder's
 // scan saw, without listing the folder again: one added since shows from the next
 // rescan (one of the exact name at once), and one gone since gives the default palette.
+// Names from DOS disks in capitals: GAME.SCR takes GAME.PAL, LEVEL.SCR takes level.pal,
+// whether the system matches names in any case or not.
+TEST(FileNavigator, AnScrNamedInCapitalsTakesItsSideFileInEitherCase) {
+    PictureDir dir({"a.spr"});
+    for (const char* name : {"GAME.SCR", "LEVEL.SCR"}) {
+        dir.Dir.Write(name, encoder::EncodeScr(PlaneBuffer{}));
+    }
+    dir.Dir.Write("GAME.PAL", std::vector<std::uint8_t>(16, 0x11));
+    dir.Dir.Write("level.pal", std::vector<std::uint8_t>(16, 0x22));
+    FakeHost host;
+    FileNavigator navigator(host);
+    navigator.OpenFile(dir / "a.spr");
+    navigator.StepNext();
+    EXPECT_EQ(host.Title, "Кадромир : 2/3  GAME.SCR");
+    EXPECT_EQ(host.State.BorderColour, 0x11);
+    navigator.StepNext();
+    EXPECT_EQ(host.Title, "Кадромир : 3/3  LEVEL.SCR");
+    EXPECT_EQ(host.State.BorderColour, 0x22);
+    // Opened on its own, before any listing: the same.
+    FileNavigator alone(host);
+    alone.OpenFile(dir / "GAME.SCR");
+    EXPECT_EQ(host.State.BorderColour, 0x11);
+}
+
 TEST(FileNavigator, StepsFindAnScrsSideFileAmongTheScannedNames) {
     PictureDir dir({"a.spr"});
     const auto palette = [](std::uint8_t border) { return std::vector<std::uint8_t>(16, border); };

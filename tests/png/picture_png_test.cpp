@@ -256,6 +256,66 @@ std::vector<std::uint32_t> CodeColours(int count) {
     return colours;
 }
 
+// A 256 x 256 PNG of 8-bit samples of the colour type, plain or interlaced (Adam7), its
+// pixels from `colour` (a grey one takes the colour's red).
+std::string
+MakePngOfKind(std::uint8_t colourType, bool interlaced,
+              const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& colour) {
+    spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{256, 256, 8, colourType, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)};
+    spng_set_ihdr(png, &header);
+    const std::size_t channels = colourType == SPNG_COLOR_TYPE_GRAYSCALE ? 1 : 3;
+    std::vector<std::uint8_t> pixels(256 * 256 * channels);
+    for (std::uint32_t y = 0; y < 256; ++y) {
+        for (std::uint32_t x = 0; x < 256; ++x) {
+            const std::uint32_t rgb = colour(x, y);
+            for (std::size_t c = 0; c < channels; ++c) {
+                pixels[(y * 256 + x) * channels + c] =
+                    static_cast<std::uint8_t>(rgb >> (16 - 8 * c));
+            }
+        }
+    }
+    return Encoded(png, pixels);
+}
+
+// An interlaced PNG of any kind reads as its plain twin: every row its own, not the top
+// one's (truecolour and grey; code colours, and with --nearest colours off the table).
+TEST(PicturePng, InterlacedPngsReadAsTheirPlainTwins) {
+    const std::uint32_t greys[] = {0x000000, 0x7F7F7F, 0xBFBFBF, 0xFFFFFF};
+    const struct {
+        const char* What;
+        std::uint8_t Type;
+        bool Nearest;
+        std::function<std::uint32_t(std::uint32_t, std::uint32_t)> Colour;
+    } kinds[] = {
+        {"truecolour", SPNG_COLOR_TYPE_TRUECOLOR, false,
+         [](auto x, auto y) { return Code(static_cast<int>((x / 16 + y / 8) % 16 * 7)); }},
+        {"grey", SPNG_COLOR_TYPE_GRAYSCALE, false,
+         [&greys](auto x, auto y) { return greys[(x / 32 + y / 16) % 4]; }},
+        {"truecolour off the code table", SPNG_COLOR_TYPE_TRUECOLOR, true,
+         // Each code colour with its lowest bits turned: off the table, nearest to it.
+         [](auto x, auto y) {
+             return Code(static_cast<int>((x / 16 + y / 8) % 16 * 17)) ^ 0x010101u;
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.What);
+        const auto plain =
+            ReadPicturePng(Bytes(MakePngOfKind(kind.Type, false, kind.Colour)), kind.Nearest);
+        const auto interlaced =
+            ReadPicturePng(Bytes(MakePngOfKind(kind.Type, true, kind.Colour)), kind.Nearest);
+        ASSERT_TRUE(std::holds_alternative<PngPicture>(plain));
+        ASSERT_TRUE(std::holds_alternative<PngPicture>(interlaced));
+        const auto& a = std::get<PngPicture>(plain);
+        const auto& b = std::get<PngPicture>(interlaced);
+        EXPECT_EQ(a.Palette, b.Palette);
+        EXPECT_EQ(a.Indices, b.Indices);
+        // The rows differ: a picture of its top row repeated would not pass.
+        EXPECT_FALSE(std::equal(a.Indices.begin(), a.Indices.begin() + 256, a.Indices.end() - 256));
+    }
+}
+
 TEST(PicturePng, RefusalsNameWhatIsWrong) {
     const std::string good = MakePng(256, 256, 8, [](auto x, auto) { return Code(x % 16); });
     std::string truncated = good.substr(0, good.size() / 2);

@@ -3,7 +3,9 @@
 # command line as a folder, its first picture shown with the entry's path in the title,
 # Right through a folder inside it, the picture's pixels those of the converter's PNG of
 # the same picture, the overview of its pictures, Del refused with a note; a file named
-# .zip that is no archive says so in the title.
+# .zip that is no archive says so in the title. In a folder: an SCR named in capitals
+# shows in the colours of its .pal, named in capitals or not; a wheel's thirds of a notch
+# step once three have come, never before.
 # Usage: archive_test.sh VIEWER CONVERTER SAMPLES_TOOL WINDOW_PROBE OUTPUT_DIR
 set -uo pipefail
 viewer="$(realpath "$1")"
@@ -74,6 +76,40 @@ check "the overview of the archive's pictures: the title follows its selection" 
 xdotool key Home
 check "Home: the first" wait_for_title 'Кадромир : 1/3  bands.rmb' 10
 wmctrl -i -c "$window"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -9 "$pid" 2>/dev/null
+
+mkdir "$scratch/caps"
+cp "$scratch/samples/rings.spr" "$scratch/caps/a.spr"
+cp "$scratch/samples/waves.scr" "$scratch/caps/GAME.SCR"
+cp "$scratch/samples/waves.pal" "$scratch/caps/GAME.PAL"
+cp "$scratch/samples/waves.scr" "$scratch/caps/LEVEL.SCR"
+cp "$scratch/samples/waves.pal" "$scratch/caps/level.pal"
+launch "$(windows_path "$scratch/caps/GAME.SCR")"
+window="$(wait_for_window 'Кадромир : 2/3  GAME.SCR')"
+check "GAME.SCR opens" test -n "$window"
+if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window"
+    xdotool key 1
+    check "GAME.SCR in the colours of GAME.PAL" wait_until 10 shows_picture "$scratch/waves.png"
+    xdotool key Right
+    check "Right: LEVEL.SCR" wait_for_title 'Кадромир : 3/3  LEVEL.SCR' 10
+    check "LEVEL.SCR in the colours of level.pal" wait_until 10 shows_picture "$scratch/waves.png"
+    # A fine wheel's thirds of a notch, towards the user: the next picture once three
+    # have come.
+    title="$(xdotool getwindowname "$window")"
+    for third in 1 2; do
+        on_windows "$probe" --wheel -40 "$title"
+    done
+    sleep 1
+    check "two thirds of a notch: no step" test "$(xdotool getwindowname "$window")" = "$title"
+    on_windows "$probe" --wheel -40 "$title"
+    check "the third: the next picture" wait_for_title 'Кадромир : 1/3  a.spr' 10
+    title="$(xdotool getwindowname "$window")"
+    on_windows "$probe" --wheel 120 "$title"
+    check "a whole notch away: the one before" wait_for_title 'Кадромир : 3/3  LEVEL.SCR' 10
+    wmctrl -i -c "$window"
+fi
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -9 "$pid" 2>/dev/null
 

@@ -34,6 +34,9 @@
 // dialogs' font, the field's inner width and its left and right margins
 //   text FIRST TEXT_WIDTH WIDTH LEFT_MARGIN RIGHT_MARGIN
 // window_probe --message TITLE: a message box's controls, as --controls gives them.
+// window_probe --wheel DELTA TITLE: one wheel message of DELTA (120 a notch; a touch pad
+// or a fine wheel sends less) to the window of that title, the pointer over the middle of
+// its drawing area, as the system sends it (to the window with the keyboard).
 // window_probe --keyboard TITLE: how the keyboard walks a dialog, a control a line as
 // ID TEXT:
 //   tab ...       from the first tab stop, the system's next tab item each time, until
@@ -615,6 +618,22 @@ int wmain(int argc, wchar_t** argv) {
         const HWND form = FindWindowW(L"KadromirForm", argv[3]);
         return form != nullptr && ChangeDpi(form, static_cast<UINT>(_wtoi(argv[2]))) ? 0 : 1;
     }
+    if (argc == 4 && std::wstring(argv[1]) == L"--wheel") {
+        const HWND form = FindWindowW(L"KadromirForm", argv[3]);
+        const HWND drawing =
+            form != nullptr ? FindWindowExW(form, nullptr, L"KadromirPaintBox", nullptr) : nullptr;
+        if (drawing == nullptr) {
+            return 1;
+        }
+        RECT area;
+        GetWindowRect(drawing, &area);
+        const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+        const auto delta = static_cast<short>(_wtoi(argv[2]));
+        return PostMessageW(form, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                            MAKELPARAM(x, y))
+                   ? 0
+                   : 1;
+    }
     if (argc == 4 && std::wstring(argv[1]) == L"--alt") {
         const HWND target = FindWindowW(nullptr, argv[3]);
         if (target == nullptr) {
@@ -641,6 +660,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc != 2 && !controls && !keyboard) {
         std::fputs(
             "usage: window_probe [--controls | --keyboard | --message] TITLE | --dpi DPI TITLE | "
+            "--wheel DELTA TITLE | "
             "--alt LETTER TITLE | --lock FILE | --clipboard PNG DIB\n",
             stderr);
         return 2;
