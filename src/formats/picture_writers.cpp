@@ -42,36 +42,78 @@ PlaneBuffer PlanesFromIndices(std::span<const std::uint8_t> indices, PlaneOrder 
     return planes;
 }
 
-std::vector<std::uint8_t> WriteSpr(const std::array<ColourCode, 16>& palette,
-                                   std::span<const std::uint8_t> indices) {
-    const PlaneBuffer planes = PlanesFromIndices(indices, PlaneOrder::Mirrored);
+std::vector<int> ShortestSprTokens(const PlaneBuffer& planes) {
     // cost[i]: the fewest bytes that carry planes[i..]; step[i]: the token that starts
-    // there (positive: a literal of that many bytes; negative: a run of that many).
+    // there (positive: a literal of that many bytes; negative: a run of that many). Of
+    // tokens that cost the same the shortest is taken, a run only where it costs less
+    // than every literal.
+    //   A literal of L bytes from i costs cost[i + L] + L + 1: the least over the next
+    // 128 places of cost[j] + j. A run of R from i costs cost[i + R] + 2: the least
+    // cost[j] over the places the run reaches. Both windows slide one place a step as i
+    // goes down, so each keeps its candidates in a queue of rising place and falling
+    // value (a candidate no better than one nearer i, which stays longer, is dropped):
+    // its last one is the least, and the nearest of those equal. Linear time.
     constexpr std::size_t MaxLiteral = 128;
     constexpr std::size_t MaxRun = 127;
     std::vector<std::uint32_t> cost(PlaneBytes + 1, 0);
     std::vector<int> step(PlaneBytes, 1);
-    for (std::size_t i = PlaneBytes; i-- > 0;) {
-        std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
-        for (std::size_t length = 1; length <= MaxLiteral && i + length <= PlaneBytes; ++length) {
-            const auto total = cost[i + length] + static_cast<std::uint32_t>(length) + 1;
-            if (total < best) {
-                best = total;
-                step[i] = static_cast<int>(length);
-            }
+    // A queue of places as a window into a buffer: [Front, Back) within Places.
+    struct Window {
+        std::vector<std::uint32_t> Places;
+        std::size_t Front = 0, Back = 0;
+        explicit Window(std::size_t size) : Places(size + 1) {}
+        bool Empty() const { return Front == Back; }
+        void Clear() { Front = Back = Places.size() - 1; }
+    };
+    // Places come in falling order, pushed at the front; the oldest (farthest) leave at
+    // the back.
+    const auto push = [](Window& window, std::uint32_t place, auto value) {
+        while (!window.Empty() && value(window.Places[window.Front]) >= value(place)) {
+            ++window.Front;
         }
-        const std::size_t run = RunLength(planes, i, MaxRun);
-        for (std::size_t length = 2; length <= run; ++length) {
-            if (cost[i + length] + 2 < best) {
-                best = cost[i + length] + 2;
-                step[i] = -static_cast<int>(length);
+        window.Places[--window.Front] = place;
+    };
+    const auto expire = [](Window& window, std::size_t last) {
+        while (!window.Empty() && window.Places[window.Back - 1] > last) {
+            --window.Back;
+        }
+    };
+    Window literal(PlaneBytes + 1), run(PlaneBytes + 1);
+    literal.Clear();
+    run.Clear();
+    const auto literalValue = [&cost](std::uint32_t j) { return cost[j] + j; };
+    const auto runValue = [&cost](std::uint32_t j) { return cost[j]; };
+    std::size_t runLength = 0; // of bytes equal to planes[i], from i, held at MaxRun
+    for (std::size_t i = PlaneBytes; i-- > 0;) {
+        push(literal, static_cast<std::uint32_t>(i + 1), literalValue);
+        expire(literal, i + MaxLiteral);
+        const std::uint32_t farthest = literal.Places[literal.Back - 1];
+        std::uint32_t best = literalValue(farthest) - static_cast<std::uint32_t>(i) + 1;
+        step[i] = static_cast<int>(farthest - i);
+        if (i + 1 < PlaneBytes && planes[i + 1] == planes[i]) {
+            runLength = std::min(MaxRun, runLength + 1);
+            push(run, static_cast<std::uint32_t>(i + 2), runValue);
+            expire(run, i + runLength);
+            const std::uint32_t reach = run.Places[run.Back - 1];
+            if (runValue(reach) + 2 < best) {
+                best = runValue(reach) + 2;
+                step[i] = -static_cast<int>(reach - i);
             }
+        } else {
+            runLength = 1;
+            run.Clear();
         }
         cost[i] = best;
     }
+    return step;
+}
+
+std::vector<std::uint8_t> WriteSpr(const std::array<ColourCode, 16>& palette,
+                                   std::span<const std::uint8_t> indices) {
+    const PlaneBuffer planes = PlanesFromIndices(indices, PlaneOrder::Mirrored);
+    const std::vector<int> step = ShortestSprTokens(planes);
     // Tokens in decoding order, each in file order; the file holds them last first.
     std::vector<std::uint8_t> stream;
-    stream.reserve(cost[0]);
     std::vector<std::pair<std::size_t, int>> tokens;
     for (std::size_t at = 0; at < PlaneBytes; at += static_cast<std::size_t>(std::abs(step[at]))) {
         tokens.emplace_back(at, step[at]);

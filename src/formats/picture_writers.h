@@ -18,9 +18,14 @@ namespace kadromir {
 // The planes that the converter for `order` turns back into those indices.
 PlaneBuffer PlanesFromIndices(std::span<const std::uint8_t> indices, PlaneOrder order);
 
-// SPR: the shortest token stream for the planes (found by dynamic programming over
-// literal and run tokens), above the two header bytes that can only be payload, padded
-// to the format's least size.
+// The SPR tokens that carry the planes in the fewest bytes: at each place the token that
+// starts there (a positive length: a literal of so many bytes; a negative one: a run),
+// of those that cost the same the shortest, a run only where it costs less than every
+// literal. Found by dynamic programming in linear time.
+std::vector<int> ShortestSprTokens(const PlaneBuffer& planes);
+
+// SPR: the shortest token stream for the planes (ShortestSprTokens), above the two
+// header bytes that can only be payload, padded to the format's least size.
 std::vector<std::uint8_t> WriteSpr(const std::array<ColourCode, 16>& palette,
                                    std::span<const std::uint8_t> indices);
 // SCR: the markers are the three bytes from 0x80 up that the planes use least, the

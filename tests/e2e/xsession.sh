@@ -256,15 +256,18 @@ check() { # DESCRIPTION COMMAND...
     fi
 }
 
-# Runs COMMAND every 50 ms until it succeeds, for up to SECONDS.
+# Runs COMMAND every 50 ms until it succeeds, for up to SECONDS of the clock (a try
+# past them included): on a busy machine each try of a command that reads the screen or
+# starts a program can take long, and counted tries would stretch the wait far past
+# SECONDS.
 wait_until() { # SECONDS COMMAND...
-    local tries=$(($1 * 20))
+    local deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
     shift
-    for _ in $(seq "$tries"); do
+    while :; do
         "$@" && return 0
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
         sleep 0.05
     done
-    return 1
 }
 
 # Waits until the window's outer geometry reads the same on three polls in a row.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 
 namespace kadromir {
@@ -135,6 +136,95 @@ TEST(PicturePng, SprIsWrittenAsTheShortestTokenStream) {
         const auto back = Decode(PictureFormat::Spr, written);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->Bitmap, picture->Bitmap);
+    }
+}
+
+// The search as first written, every token length tried at every place: the oracle the
+// linear search must agree with, token for token.
+std::vector<int> EveryTokenTried(const PlaneBuffer& planes) {
+    const std::size_t n = planes.size();
+    std::vector<std::uint32_t> cost(n + 1, 0);
+    std::vector<int> step(n, 1);
+    for (std::size_t i = n; i-- > 0;) {
+        std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+        for (std::size_t length = 1; length <= 128 && i + length <= n; ++length) {
+            const auto total = cost[i + length] + static_cast<std::uint32_t>(length) + 1;
+            if (total < best) {
+                best = total;
+                step[i] = static_cast<int>(length);
+            }
+        }
+        std::size_t run = 1;
+        while (i + run < n && run < 127 && planes[i + run] == planes[i]) {
+            ++run;
+        }
+        for (std::size_t length = 2; length <= run; ++length) {
+            if (cost[i + length] + 2 < best) {
+                best = cost[i + length] + 2;
+                step[i] = -static_cast<int>(length);
+            }
+        }
+        cost[i] = best;
+    }
+    return step;
+}
+
+// The linear search gives the first one's tokens, so the same bytes, on pictures of
+// every kind: noise, runs of every length, one colour, stripes, pairs, the fixtures.
+TEST(PicturePng, TheSprSearchGivesTheTokensOfEveryLengthTried) {
+    std::mt19937 random(7);
+    const struct {
+        const char* What;
+        std::function<std::uint8_t(std::size_t)> Plane;
+    } pictures[] = {
+        {"noise", [&random](std::size_t) { return static_cast<std::uint8_t>(random()); }},
+        {"noise of two values",
+         [&random](std::size_t) { return static_cast<std::uint8_t>(random() % 2); }},
+        {"one colour", [](std::size_t) { return std::uint8_t{0x5A}; }},
+        {"runs of every length",
+         [](std::size_t i) {
+             // Runs of 1, 2, 3 … 300 bytes, in turn.
+             std::size_t length = 1, start = 0;
+             while (start + length <= i) {
+                 start += length++;
+             }
+             return static_cast<std::uint8_t>(length % 3);
+         }},
+        {"stripes",
+         [](std::size_t i) { return static_cast<std::uint8_t>(i / 32 % 2 ? 0xFF : 0x00); }},
+        {"pairs", [](std::size_t i) { return static_cast<std::uint8_t>(i / 2 % 2 ? 0x22 : 0x11); }},
+        {"runs of 127 and 128 and 129",
+         [](std::size_t i) {
+             return static_cast<std::uint8_t>(i % 384 < 127 ? 1 : i % 384 < 255 ? 2 : 3);
+         }},
+        {"short runs in noise",
+         [&random](std::size_t i) {
+             return static_cast<std::uint8_t>(i % 10 < 3 ? 9 : random() % 4);
+         }},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.What);
+        PlaneBuffer planes{};
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            planes[i] = picture.Plane(i);
+        }
+        EXPECT_EQ(ShortestSprTokens(planes), EveryTokenTried(planes));
+    }
+    // And the pictures the fixtures are made of.
+    for (const auto& entry : std::filesystem::directory_iterator(KADROMIR_PICTURE_SEEDS)) {
+        const auto bytes = ReadAll(entry.path().string());
+        const auto format = FormatOfName(entry.path().filename().string());
+        if (!format) {
+            continue;
+        }
+        PictureState picture;
+        if (LoadPictureBytes(*format, bytes, picture) != LoadOutcome::Loaded) {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        const PlaneBuffer planes =
+            PlanesFromIndices(PictureIndices(picture.Bitmap, 256), PlaneOrder::Mirrored);
+        EXPECT_EQ(ShortestSprTokens(planes), EveryTokenTried(planes));
     }
 }
 

@@ -208,18 +208,20 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
         wait_until 5 bash -c "! xdotool search --name '^Сохранить как PNG\$' >/dev/null"
         xdotool windowactivate --sync "$window"
     done
-    # Once the save dialog has let the window go: a key before that goes to the dialog.
-    wait_until 10 probe_says 'active 1'
+    # Once the save dialog has let the window go, the keyboard's focus too: a key before
+    # that goes to the dialog, or to its control as it goes, and is lost.
+    takes_keys() { probe_says 'active 1' && probe_says 'focus 1'; }
+    wait_until 20 takes_keys
     on_windows "$probe" --alt в "$(xdotool getwindowname "$window")"
-    check "Alt+В: the menu \"Вид\" drops down" wait_until 5 probe_says "popup .*"
+    check "Alt+В: the menu \"Вид\" drops down" wait_until 15 probe_says "popup .*"
     xdotool key Escape Escape
     wait_until 5 no_popup
     # Alt and О: the About box, its button with a letter of its own; Enter closes it.
     main_title="$(xdotool getwindowname "$window")"
-    wait_until 10 probe_says 'active 1'
+    wait_until 20 takes_keys
     on_windows "$probe" --alt о "$main_title"
     about_letter() { on_windows "$probe" --message "$main_title" 2>/dev/null | grep -q '^caption [0-9]* [OО]$'; }
-    check "Alt+О: the About box, its button's first letter marked" wait_until 5 about_letter
+    check "Alt+О: the About box, its button's first letter marked" wait_until 15 about_letter
     xdotool key Return
     about_gone() { ! on_windows "$probe" --message "$main_title" >/dev/null 2>&1; }
     check "Enter closes it" wait_until 5 about_gone

@@ -23,6 +23,8 @@
 //   popup LEFT TOP                 a pop-up menu on screen, where it is
 //   active ACTIVE                  1 when the window is in front and takes input (no
 //                                  modal dialog holds it)
+//   focus FOCUS                    1 when the keyboard's input goes to the window or one of
+//                                  its own (a dialog gone has let the focus go)
 // window_probe --dpi DPI TITLE: tells the window it is now on a monitor of that scale,
 // as Windows does when it moves there (WM_DPICHANGED, the window's rectangle scaled).
 // window_probe --controls TITLE: a dialog's controls, one a line, in their order
@@ -700,5 +702,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     EnumWindows(&PrintPopupMenu, 0);
     std::printf("active %d\n", GetForegroundWindow() == form && IsWindowEnabled(form) ? 1 : 0);
+    // Where the keyboard's input goes: the window itself or one of its own.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
+    std::printf("focus %d\n", thread.hwndFocus != nullptr &&
+                                      (thread.hwndFocus == form || IsChild(form, thread.hwndFocus))
+                                  ? 1
+                                  : 0);
     return 0;
 }
