@@ -38,3 +38,28 @@ for _ in 1 2 3; do
 done
 ratio="$(echo "scale=2; $best_ours / $best_floor" | bc)"
 echo "10,000 pictures with -d on $(nproc) cores: ${best_ours} s vs the floor ${best_floor} s = ${ratio}x (target <= 2x; best of 3)"
+
+# PNGs back into each format: 300 of them (the samples' PNGs, 60 copies each) with -d on
+# every core; SPR, whose writer searches for the shortest token stream, next to RMB,
+# which has nothing to search (median of 3).
+mkdir "$scratch/pngs"
+for picture in rings.spr checker.spr waves.scr diagonal.scr bands.rmb; do
+    "$converter" "$scratch/$picture" -o "$scratch/${picture%.*}.png"
+    for i in $(seq 60); do cp "$scratch/${picture%.*}.png" "$scratch/pngs/$i-${picture%.*}.png"; done
+done
+back_into() { # FORMAT -> median seconds of 3
+    local times=()
+    for _ in 1 2 3; do
+        rm -rf "$scratch/back" && mkdir "$scratch/back"
+        local start
+        start="$(date +%s.%N)"
+        "$converter" --to "$1" "$scratch"/pngs/*.png -d "$scratch/back"
+        times+=("$(echo "$(date +%s.%N) - $start" | bc)")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | sed -n 2p
+}
+spr="$(back_into spr)"
+rmb="$(back_into rmb)"
+scr="$(back_into scr)"
+ratio="$(echo "scale=2; $spr / $rmb" | bc)"
+echo "300 PNGs with --to and -d: SPR ${spr} s, RMB ${rmb} s, SCR ${scr} s; SPR ${ratio}x RMB (target <= 1.5x)"

@@ -25,17 +25,20 @@ std::size_t RunLength(const PlaneBuffer& planes, std::size_t at, std::size_t cap
 } // namespace
 
 PlaneBuffer PlanesFromIndices(std::span<const std::uint8_t> indices, PlaneOrder order) {
-    PlaneBuffer planes{};
+    PlaneBuffer planes;
     for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const int group = x / 8;
-            const int column = order == PlaneOrder::Mirrored ? 31 - group : group;
-            const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-            const std::uint8_t index = indices[static_cast<std::size_t>(y * 256 + x)];
-            for (int p = 0; p < 4; ++p) {
-                if (index & (1 << p)) {
-                    planes[PlaneIndex(p, column, y)] |= bit;
+        for (int group = 0; group < 32; ++group) {
+            // Eight pixels make one byte of each plane, the leftmost in the top bit.
+            const std::uint8_t* eight = &indices[static_cast<std::size_t>(y * 256 + group * 8)];
+            unsigned bytes[4] = {};
+            for (int k = 0; k < 8; ++k) {
+                for (int p = 0; p < 4; ++p) {
+                    bytes[p] = bytes[p] << 1 | ((eight[k] >> p) & 1u);
                 }
+            }
+            const int column = order == PlaneOrder::Mirrored ? 31 - group : group;
+            for (int p = 0; p < 4; ++p) {
+                planes[PlaneIndex(p, column, y)] = static_cast<std::uint8_t>(bytes[p]);
             }
         }
     }
@@ -57,44 +60,46 @@ std::vector<int> ShortestSprTokens(const PlaneBuffer& planes) {
     constexpr std::size_t MaxRun = 127;
     std::vector<std::uint32_t> cost(PlaneBytes + 1, 0);
     std::vector<int> step(PlaneBytes, 1);
-    // A queue of places as a window into a buffer: [Front, Back) within Places.
+    // A queue of places, [Front, Back) counted modulo a ring that holds more than a
+    // window ever does (at most MaxLiteral + 1 places), so nothing is allocated per call.
     struct Window {
-        std::vector<std::uint32_t> Places;
+        std::array<std::uint32_t, 256> Ring;
         std::size_t Front = 0, Back = 0;
-        explicit Window(std::size_t size) : Places(size + 1) {}
         bool Empty() const { return Front == Back; }
-        void Clear() { Front = Back = Places.size() - 1; }
+        void Clear() { Front = Back; }
+        std::uint32_t& At(std::size_t position) { return Ring[position % Ring.size()]; }
+        std::uint32_t Last() { return At(Back - 1); }
     };
+    static_assert(MaxLiteral + 1 < std::tuple_size_v<decltype(Window::Ring)>);
     // Places come in falling order, pushed at the front; the oldest (farthest) leave at
-    // the back.
+    // the back. The counters start high enough never to pass below zero.
     const auto push = [](Window& window, std::uint32_t place, auto value) {
-        while (!window.Empty() && value(window.Places[window.Front]) >= value(place)) {
+        while (!window.Empty() && value(window.At(window.Front)) >= value(place)) {
             ++window.Front;
         }
-        window.Places[--window.Front] = place;
+        window.At(--window.Front) = place;
     };
     const auto expire = [](Window& window, std::size_t last) {
-        while (!window.Empty() && window.Places[window.Back - 1] > last) {
+        while (!window.Empty() && window.Last() > last) {
             --window.Back;
         }
     };
-    Window literal(PlaneBytes + 1), run(PlaneBytes + 1);
-    literal.Clear();
-    run.Clear();
+    Window literal, run;
+    literal.Front = literal.Back = run.Front = run.Back = 4 * PlaneBytes;
     const auto literalValue = [&cost](std::uint32_t j) { return cost[j] + j; };
     const auto runValue = [&cost](std::uint32_t j) { return cost[j]; };
     std::size_t runLength = 0; // of bytes equal to planes[i], from i, held at MaxRun
     for (std::size_t i = PlaneBytes; i-- > 0;) {
         push(literal, static_cast<std::uint32_t>(i + 1), literalValue);
         expire(literal, i + MaxLiteral);
-        const std::uint32_t farthest = literal.Places[literal.Back - 1];
+        const std::uint32_t farthest = literal.Last();
         std::uint32_t best = literalValue(farthest) - static_cast<std::uint32_t>(i) + 1;
         step[i] = static_cast<int>(farthest - i);
         if (i + 1 < PlaneBytes && planes[i + 1] == planes[i]) {
             runLength = std::min(MaxRun, runLength + 1);
             push(run, static_cast<std::uint32_t>(i + 2), runValue);
             expire(run, i + runLength);
-            const std::uint32_t reach = run.Places[run.Back - 1];
+            const std::uint32_t reach = run.Last();
             if (runValue(reach) + 2 < best) {
                 best = runValue(reach) + 2;
                 step[i] = -static_cast<int>(reach - i);
