@@ -23,8 +23,11 @@ const std::string& Directory() {
     return directory;
 }
 
+// A new file each time: a file cut to nothing and written again is flushed on close
+// (ext4 guards replaced files so), which was most of an input's time.
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size) || ::close(fd) != 0) {
         std::abort();
     }

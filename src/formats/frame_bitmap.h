@@ -39,7 +39,11 @@ class FrameBitmap {
     const std::uint8_t* Data() const { return Pixels.data(); }
 
     // Palette index (0-15) of the pixel at x, y.
-    int PixelIndex(int x, int y) const;
+    int PixelIndex(int x, int y) const {
+        assert(x >= 0 && x < Width);
+        const std::uint8_t pair = Row(y)[static_cast<std::size_t>(x / 2)];
+        return (x % 2 == 0) ? pair >> 4 : pair & 0x0F;
+    }
 
     bool operator==(const FrameBitmap&) const = default;
 
@@ -47,5 +51,8 @@ class FrameBitmap {
     std::array<std::uint8_t, RowBytes * Height> Pixels{};
     std::array<std::uint32_t, PaletteSize> Palette{};
 };
+
+// Every pixel's palette index, a byte each, top row first: 65,536 bytes into `indices`.
+void UnpackPixelIndices(const FrameBitmap& bitmap, std::span<std::uint8_t, 65536> indices);
 
 } // namespace kadromir

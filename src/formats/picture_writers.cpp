@@ -174,25 +174,27 @@ std::vector<std::uint8_t> WriteScr(std::span<const std::uint8_t> indices) {
         return b == markerA || b == markerB || b == markerC;
     };
 
-    // Tokens in decoding order, each in file order; the file holds them last first.
-    std::vector<std::vector<std::uint8_t>> tokens;
+    // Tokens in decoding order, each written backwards, so that the whole read backwards
+    // is the file's order: the tokens last first, each in file order.
+    std::vector<std::uint8_t> backwards;
+    backwards.reserve(PlaneBytes * 3);
     for (std::size_t at = 0; at < PlaneBytes;) {
         const std::uint8_t value = planes[at];
         const std::size_t run = RunLength(planes, at, 255);
         if (run >= 4) {
-            tokens.push_back({value, static_cast<std::uint8_t>(run), markerC});
+            backwards.insert(backwards.end(), {markerC, static_cast<std::uint8_t>(run), value});
             at += run;
         } else if (run == 3) {
-            tokens.push_back({value, markerB});
+            backwards.insert(backwards.end(), {markerB, value});
             at += 3;
         } else if (run == 2 && value == pairByte) {
-            tokens.push_back({markerA});
+            backwards.push_back(markerA);
             at += 2;
         } else if (isMarker(value)) {
-            tokens.push_back({value, 1, markerC});
+            backwards.insert(backwards.end(), {markerC, 1, value});
             at += 1;
         } else {
-            tokens.push_back({value});
+            backwards.push_back(value);
             at += 1;
         }
     }
@@ -203,9 +205,8 @@ std::vector<std::uint8_t> WriteScr(std::span<const std::uint8_t> indices) {
     file[16] = markerA;
     file[32] = markerB;
     file[48] = markerC;
-    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
-        file.insert(file.end(), token->begin(), token->end());
-    }
+    file.resize(ScrHeaderSize + backwards.size());
+    std::reverse_copy(backwards.begin(), backwards.end(), file.begin() + ScrHeaderSize);
     // The least-used markers keep escapes rare: the stream never nears 64 KiB.
     const std::size_t end = file.size() - ScrHeaderSize - 1;
     file[2] = static_cast<std::uint8_t>(end & 0xFF);

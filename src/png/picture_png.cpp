@@ -33,6 +33,10 @@ std::vector<std::uint8_t> PictureIndices(const FrameBitmap& bitmap, int side) {
         return {};
     }
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(side) * side);
+    if (side == FrameBitmap::Width) {
+        UnpackPixelIndices(bitmap, std::span<std::uint8_t, 65536>(indices.data(), indices.size()));
+        return indices;
+    }
     std::vector<int> columns(static_cast<std::size_t>(side));
     for (int x = 0; x < side; ++x) {
         columns[static_cast<std::size_t>(x)] = (2 * x + 1) * FrameBitmap::Width / (2 * side);

@@ -149,5 +149,26 @@ TEST(PlaneConversion, EveryPixelIsRewrittenAndThePaletteLeftAlone) {
     EXPECT_EQ(bitmap.PaletteEntry(3), 0xFF0000u);
 }
 
+TEST(PlaneConversion, UnpackedIndicesArePixelsInReadingOrder) {
+    // Every byte value somewhere, in no pattern a word at a time could hide.
+    FrameBitmap bitmap;
+    std::mt19937 random(7);
+    for (int i = 0; i < FrameBitmap::RowBytes * FrameBitmap::Height; ++i) {
+        bitmap.Data()[i] = static_cast<std::uint8_t>(i < 256 ? i : random());
+    }
+    std::vector<std::uint8_t> indices(65536, 0xEE);
+    UnpackPixelIndices(bitmap, std::span<std::uint8_t, 65536>(indices.data(), indices.size()));
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            ASSERT_EQ(indices[static_cast<std::size_t>(y * 256 + x)], bitmap.PixelIndex(x, y))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(indices[0], 0x0);
+    EXPECT_EQ(indices[1], 0x0);
+    EXPECT_EQ(indices[2 * 0xAB], 0xA);
+    EXPECT_EQ(indices[2 * 0xAB + 1], 0xB);
+}
+
 } // namespace
 } // namespace kadromir

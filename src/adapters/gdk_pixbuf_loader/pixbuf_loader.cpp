@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -91,13 +92,26 @@ GdkPixbuf* PixbufOf(const PictureState& picture) {
     }
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    // The six bytes of each byte of pixels (two pixels, red, green, blue each), as a
+    // word of four and a word of two: a pixel pair is two stores.
+    struct Six {
+        std::array<guchar, 4> Head;
+        std::array<guchar, 2> Tail;
+    };
+    std::array<Six, 256> sixes;
+    for (std::size_t pair = 0; pair < sixes.size(); ++pair) {
+        const std::uint32_t left = picture.Bitmap.PaletteEntry(static_cast<int>(pair >> 4));
+        const std::uint32_t right = picture.Bitmap.PaletteEntry(static_cast<int>(pair & 0x0F));
+        sixes[pair] = {{static_cast<guchar>(left >> 16), static_cast<guchar>(left >> 8),
+                        static_cast<guchar>(left), static_cast<guchar>(right >> 16)},
+                       {static_cast<guchar>(right >> 8), static_cast<guchar>(right)}};
+    }
     for (int y = 0; y < FrameBitmap::Height; ++y) {
         guchar* out = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < FrameBitmap::Width; ++x) {
-            const std::uint32_t rgb = picture.Bitmap.PaletteEntry(picture.Bitmap.PixelIndex(x, y));
-            *out++ = static_cast<guchar>(rgb >> 16);
-            *out++ = static_cast<guchar>(rgb >> 8);
-            *out++ = static_cast<guchar>(rgb);
+        for (const std::uint8_t pair : picture.Bitmap.Row(y)) {
+            std::memcpy(out, sixes[pair].Head.data(), 4);
+            std::memcpy(out + 4, sixes[pair].Tail.data(), 2);
+            out += 6;
         }
     }
     char border[3];
