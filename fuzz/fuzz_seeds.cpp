@@ -7,8 +7,8 @@
 #include "formats/load_picture.h"
 #include "formats/picture_bytes.h"
 #include "picture_encoder.h"
-#include "zip_encoder.h"
 #include "png/picture_png.h"
+#include "zip_encoder.h"
 
 #include <cmath>
 #include <cstdio>

@@ -10,13 +10,13 @@ using namespace kadromir;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
-    const auto range = [&file](std::uint64_t offset, std::uint64_t length)
-        -> std::optional<std::vector<std::uint8_t>> {
+    const auto range = [&file](std::uint64_t offset,
+                               std::uint64_t length) -> std::optional<std::vector<std::uint8_t>> {
         if (offset > file.size() || length > file.size() - offset) {
             return std::nullopt;
         }
-        const auto piece = file.subspan(static_cast<std::size_t>(offset),
-                                        static_cast<std::size_t>(length));
+        const auto piece =
+            file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
         return std::vector<std::uint8_t>(piece.begin(), piece.end());
     };
     const std::uint64_t tail = std::min<std::uint64_t>(size, ZipTailLength);

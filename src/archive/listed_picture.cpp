@@ -51,8 +51,7 @@ std::uint64_t EntryLimitOf(PictureFormat format) {
 ZipResult<std::vector<std::uint8_t>> ReadPictureEntry(const ArchiveListing& archive,
                                                       const ZipEntry& entry) {
     const auto format = FormatOfName(entry.Name);
-    return ReadArchiveEntry(archive, entry,
-                            format ? EntryLimitOf(*format) : PaletteEntryLimit);
+    return ReadArchiveEntry(archive, entry, format ? EntryLimitOf(*format) : PaletteEntryLimit);
 }
 
 LoadOutcome LoadListedPicture(const std::string& path, PictureState& state,

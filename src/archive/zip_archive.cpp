@@ -25,10 +25,9 @@ std::optional<std::vector<std::uint8_t>> ReadRange(const RandomAccessFile& file,
 } // namespace
 
 const ZipEntry* ArchiveListing::Find(std::string_view name) const {
-    const auto at = std::lower_bound(ByName.begin(), ByName.end(), name,
-                                     [this](std::uint32_t i, std::string_view wanted) {
-                                         return Entries[i].Name < wanted;
-                                     });
+    const auto at = std::lower_bound(
+        ByName.begin(), ByName.end(), name,
+        [this](std::uint32_t i, std::string_view wanted) { return Entries[i].Name < wanted; });
     return at != ByName.end() && Entries[*at].Name == name ? &Entries[*at] : nullptr;
 }
 
@@ -68,9 +67,8 @@ std::shared_ptr<const ArchiveListing> ReadArchive(const std::string& path,
         listing->Refusal = "Архив не читается";
         return listing;
     }
-    const auto end = FindZipEnd(*tail, size, [&file](std::uint64_t offset) {
-        return ReadRange(*file, offset, 56);
-    });
+    const auto end = FindZipEnd(
+        *tail, size, [&file](std::uint64_t offset) { return ReadRange(*file, offset, 56); });
     if (!end.Value) {
         listing->Refusal = end.Refusal;
         return listing;
@@ -108,8 +106,7 @@ std::shared_ptr<const ArchiveListing> ReadArchive(const std::string& path,
 }
 
 ZipResult<std::vector<std::uint8_t>> ReadArchiveEntry(const ArchiveListing& archive,
-                                                      const ZipEntry& entry,
-                                                      std::uint64_t limit) {
+                                                      const ZipEntry& entry, std::uint64_t limit) {
     ZipEntryData data(entry, limit);
     if (!data.Refusal().empty()) {
         return {{}, data.Refusal()};
@@ -128,7 +125,8 @@ ZipResult<std::vector<std::uint8_t>> ReadArchiveEntry(const ArchiveListing& arch
     const std::uint64_t end = *start + entry.CompressedSize;
     bool wanted = true;
     while (wanted && at < end) {
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), end - at));
+        const auto length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), end - at));
         const auto got = file->ReadAt(at, std::span(chunk).first(length));
         if (!got || *got == 0) {
             return {{}, "Архив не читается"};

@@ -22,9 +22,9 @@ namespace kadromir {
 inline constexpr char ArchiveDelimiter = '/';
 
 struct ArchiveListing {
-    std::string Path;  // the archive's own path
-    FileStamp Stamp;   // the archive file as it was read: a change reads it again
-    std::string Refusal; // why it could not be read; empty when it could
+    std::string Path;              // the archive's own path
+    FileStamp Stamp;               // the archive file as it was read: a change reads it again
+    std::string Refusal;           // why it could not be read; empty when it could
     std::vector<ZipEntry> Entries; // in the archive's order, folders left out
 
     // The entry of exactly that name; null where there is none.
@@ -75,8 +75,7 @@ bool IsArchiveFolder(const std::string& folder);
 bool ExistsAsPicture(const std::string& path);
 // The names in a folder of an archive ("x.zip/sub/": the entries directly in "sub/"), as
 // a folder's listing gives its names.
-std::vector<std::string> ArchiveFolderNames(const ArchiveListing& archive,
-                                            std::string_view folder);
+std::vector<std::string> ArchiveFolderNames(const ArchiveListing& archive, std::string_view folder);
 // Writes an entry of an archive (a path through it) as a new file at `to`, whole or not
 // at all, never replacing one: what F8 takes out of an archive.
 FileError ExtractEntry(const std::string& from, const std::string& to);

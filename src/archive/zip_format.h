@@ -75,9 +75,9 @@ template <typename T> struct ZipResult {
 // The end record, from the file's last bytes (`tail`, the last min(size, ZipTailLength)
 // of a file of `fileSize` bytes). Where it names a ZIP64 record, `readZip64` is asked
 // for the 56 bytes at that offset (nothing when they cannot be read).
-ZipResult<ZipEnd> FindZipEnd(std::span<const std::uint8_t> tail, std::uint64_t fileSize,
-                             const std::function<std::optional<std::vector<std::uint8_t>>(
-                                 std::uint64_t offset)>& readZip64);
+ZipResult<ZipEnd> FindZipEnd(
+    std::span<const std::uint8_t> tail, std::uint64_t fileSize,
+    const std::function<std::optional<std::vector<std::uint8_t>>(std::uint64_t offset)>& readZip64);
 
 // The entries of the central directory's bytes, as many as the end record says: names
 // as ZipEntryName reads them, '\' taken as '/'. Refused where an entry runs past the

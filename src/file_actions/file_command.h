@@ -65,7 +65,6 @@ struct FileOperations {
 // entries'.
 std::vector<std::string> FolderNames(const std::string& directory);
 
-
 // What a command is asked to do: its pictures (paths), and the folder they go to (move,
 // copy; its path with the delimiter) or the picture's new name (rename, one picture).
 struct CommandRequest {

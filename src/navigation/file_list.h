@@ -44,7 +44,9 @@ class DirectoryEntries {
     PaletteNames& Palettes() { return SidePalettes; }
     // For the list of an archive: the archive's listing, whose entries the names are.
     const std::shared_ptr<const ArchiveListing>& Archive() const { return ArchiveOf; }
-    void SetArchive(std::shared_ptr<const ArchiveListing> archive) { ArchiveOf = std::move(archive); }
+    void SetArchive(std::shared_ptr<const ArchiveListing> archive) {
+        ArchiveOf = std::move(archive);
+    }
 
     class Iterator {
       public:

@@ -1,9 +1,9 @@
 #include "file_navigator.h"
 
+#include "archive/listed_picture.h"
 #include "base/code_pages.h"
 #include "base/file_system.h"
 #include "base/path_rules.h"
-#include "archive/listed_picture.h"
 #include "formats/load_picture.h"
 #include "formats/picture_formats.h"
 #include "settings/settings.h"
@@ -34,19 +34,18 @@ void FileNavigator::Scan(const std::string& directory, std::function<void()> the
     ScanDirectoryPath = directory;
     // An archive's listing from before serves again while its file is unchanged.
     std::shared_ptr<const ArchiveListing> known = List ? List->Archive() : nullptr;
-    Runner.Run([directory, masks = Masks, known] {
-                   return ScanAndSortDirectory(directory, masks, known);
-               },
-               [this, number, directory, then = std::move(then)](DirectoryEntries entries) {
-                   if (number != ScanNumber) {
-                       return; // a later scan, or the close, has taken over
-                   }
-                   ScanInFlight = false;
-                   // The old list goes here: two lists never outlive the swap.
-                   List = std::move(entries);
-                   ListDirectory = directory;
-                   then();
-               });
+    Runner.Run(
+        [directory, masks = Masks, known] { return ScanAndSortDirectory(directory, masks, known); },
+        [this, number, directory, then = std::move(then)](DirectoryEntries entries) {
+            if (number != ScanNumber) {
+                return; // a later scan, or the close, has taken over
+            }
+            ScanInFlight = false;
+            // The old list goes here: two lists never outlive the swap.
+            List = std::move(entries);
+            ListDirectory = directory;
+            then();
+        });
 }
 
 void FileNavigator::ReleaseFileList() {
@@ -201,9 +200,8 @@ void FileNavigator::FolderChanged(const std::string& directory,
         ++ScanNumber;
         ScanInFlight = false;
     }
-    const bool currentGone =
-        FolderOf(File) == directory &&
-        std::find(gone.begin(), gone.end(), NameInFolder(File)) != gone.end();
+    const bool currentGone = FolderOf(File) == directory &&
+                             std::find(gone.begin(), gone.end(), NameInFolder(File)) != gone.end();
     if (!show.empty() && FolderOf(show) != ListDirectory) {
         OpenFile(show);
         return;

@@ -1,7 +1,7 @@
 #include "tile.h"
 
-#include "formats/colour_code.h"
 #include "archive/listed_picture.h"
+#include "formats/colour_code.h"
 #include "formats/load_picture.h"
 #include "png/picture_png.h"
 

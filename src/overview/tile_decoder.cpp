@@ -73,8 +73,8 @@ void TileDecoder::Work() {
             generation = Generation;
             side = Side;
         }
-        auto tile = std::make_shared<const Tile>(DecodeTile(
-            job.Work.Path, side, job.Work.Palettes.get(), job.Work.Archive.get()));
+        auto tile = std::make_shared<const Tile>(
+            DecodeTile(job.Work.Path, side, job.Work.Palettes.get(), job.Work.Archive.get()));
         ++DecodedCount;
         bool lastUrgent = false;
         if (job.Urgent) {

@@ -41,10 +41,12 @@ encoder::ZipEntrySpec Entry(std::string name, std::vector<std::uint8_t> data) {
 }
 
 std::vector<encoder::ZipEntrySpec> Pictures() {
-    return {Entry("b.spr", Picture(2)),           Entry("a.spr", Picture(1)),
+    return {Entry("b.spr", Picture(2)),
+            Entry("a.spr", Picture(1)),
             Entry("sub/d.scr", encoder::EncodeScr(PlaneBuffer{})),
             Entry("sub/D.PAL", std::vector<std::uint8_t>(16, 0x05)),
-            Entry("notes.txt", {'h', 'i'}),      Entry("sub/c.rmb", encoder::EncodeRmb({3}, PlaneBuffer{}))};
+            Entry("notes.txt", {'h', 'i'}),
+            Entry("sub/c.rmb", encoder::EncodeRmb({3}, PlaneBuffer{}))};
 }
 
 } // namespace
@@ -189,7 +191,8 @@ class ArchiveViewTest : public QObject {
         const std::string damaged = Dir->Write("damaged.zip", encoder::MakeZip(entries));
         Close();
         Open(damaged);
-        QCOMPARE(Caption(), QString("Кадромир : 1/4  a.spr - Контрольная сумма записи не сходится!"));
+        QCOMPARE(Caption(),
+                 QString("Кадромир : 1/4  a.spr - Контрольная сумма записи не сходится!"));
         Viewer->NavigationKeys(0x27);
         QCOMPARE(Caption(), QString("Кадромир : 2/4  b.spr"));
     }

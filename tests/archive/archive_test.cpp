@@ -102,7 +102,8 @@ TEST(ZipNames, UnicodeWithTheFlagAndTheOldCodePagesWithout) {
 
 TEST(ZipPaths, AnEntryThatWouldLeadOutOfItsFolderHasNoSafePath) {
     EXPECT_EQ(SafeEntryPath("sub/d.rmb"), (std::vector<std::string>{"sub", "d.rmb"}));
-    for (const char* name : {"../x.rmb", "/x.rmb", "a/../../x.rmb", "C:x.rmb", "a//b.rmb", "./x.rmb", ""}) {
+    for (const char* name :
+         {"../x.rmb", "/x.rmb", "a/../../x.rmb", "C:x.rmb", "a//b.rmb", "./x.rmb", ""}) {
         EXPECT_FALSE(SafeEntryPath(name)) << name;
     }
 }
@@ -133,7 +134,8 @@ TEST_F(Archives, EachPictureDecodesAsFromItsOwnFile) {
     for (const bool zip64 : {false, true}) {
         SCOPED_TRACE(zip64 ? "ZIP64" : "plain");
         const std::string path =
-            Write(zip64 ? "big.zip" : "pics.zip", MakeZip(entries, Options([zip64](auto& o) { o.Zip64 = zip64; })));
+            Write(zip64 ? "big.zip" : "pics.zip",
+                  MakeZip(entries, Options([zip64](auto& o) { o.Zip64 = zip64; })));
         const auto listing = ReadArchive(path);
         ASSERT_EQ(listing->Refusal, "");
         EXPECT_EQ(Names(*listing),
@@ -145,8 +147,8 @@ TEST_F(Archives, EachPictureDecodesAsFromItsOwnFile) {
             std::string Entry, File;
             const std::vector<std::uint8_t>* Bytes;
         } pictures[] = {
-            {"a.spr", "a.spr", nullptr},           {"sub/b.spr", "b.spr", nullptr},
-            {"sub/GAME.SCR", "GAME.SCR", &scr},    {"ИГРА.RMB", "ИГРА.RMB", &rmb},
+            {"a.spr", "a.spr", nullptr},          {"sub/b.spr", "b.spr", nullptr},
+            {"sub/GAME.SCR", "GAME.SCR", &scr},   {"ИГРА.RMB", "ИГРА.RMB", &rmb},
             {"картинки/в.spr", "в.spr", nullptr},
         };
         Write((zip64 ? "files64/" : "files/") + std::string("game.PAL"), pal);
@@ -159,9 +161,9 @@ TEST_F(Archives, EachPictureDecodesAsFromItsOwnFile) {
             const std::string file = folder + picture.File;
             Write((zip64 ? "files64/" : "files/") + picture.File, *bytes.Value);
             PictureState fromArchive, fromFile;
-            EXPECT_EQ(LoadListedPicture(path + "/" + picture.Entry, fromArchive, nullptr,
-                                        listing.get()),
-                      LoadOutcome::Loaded);
+            EXPECT_EQ(
+                LoadListedPicture(path + "/" + picture.Entry, fromArchive, nullptr, listing.get()),
+                LoadOutcome::Loaded);
             EXPECT_EQ(LoadPicture(file, fromFile), LoadOutcome::Loaded);
             ExpectSamePicture(fromArchive, fromFile);
             // And without the listing at hand.
@@ -218,7 +220,8 @@ TEST_F(Archives, AnUnchangedArchiveIsNotReadAgain) {
 TEST_F(Archives, HostileArchivesAreRefusedByName) {
     const std::vector<std::uint8_t> good = MakeZip({Entry("a.spr", Spr(1))});
     std::vector<std::uint8_t> cut(good.begin(), good.end() - 30); // into the directory
-    std::vector<std::uint8_t> manyEntries = MakeZip({Entry("a.spr", Spr(1))}, Options([](auto& o) { o.StatedEntries = 60000; }));
+    std::vector<std::uint8_t> manyEntries =
+        MakeZip({Entry("a.spr", Spr(1))}, Options([](auto& o) { o.StatedEntries = 60000; }));
     std::vector<std::uint8_t> pastTheEnd = good;
     // The directory's offset in the end record, far past the file.
     pastTheEnd[pastTheEnd.size() - 6] = 0xFF;
@@ -232,7 +235,8 @@ TEST_F(Archives, HostileArchivesAreRefusedByName) {
         std::vector<std::uint8_t> Bytes;
         const char* Refusal;
     } archives[] = {
-        {"not a zip at all", Bytes("PK\x03\x04 but nothing more than some text"), "Это не ZIP-архив"},
+        {"not a zip at all", Bytes("PK\x03\x04 but nothing more than some text"),
+         "Это не ZIP-архив"},
         {"an empty file", {}, "Это не ZIP-архив"},
         {"a directory cut short", cut, "Это не ZIP-архив"},
         {"more entries than the directory holds", manyEntries, "Оглавление архива повреждено"},
@@ -247,7 +251,8 @@ TEST_F(Archives, HostileArchivesAreRefusedByName) {
         EXPECT_EQ(listing->Refusal, archive.Refusal);
         EXPECT_TRUE(listing->Entries.empty());
         PictureState state;
-        EXPECT_EQ(LoadListedPicture(Dir.Path() + "hostile.zip/a.spr", state), LoadOutcome::Rejected);
+        EXPECT_EQ(LoadListedPicture(Dir.Path() + "hostile.zip/a.spr", state),
+                  LoadOutcome::Rejected);
         EXPECT_EQ(state.LoadMessage, std::string(" - ") + archive.Refusal + "!");
     }
 }
@@ -275,7 +280,8 @@ TEST_F(Archives, HostileEntriesAreRefusedWithinWhatTheyState) {
         {"a size that says more than there is",
          Lying("a.spr", Spr(1), true, [](ZipEntrySpec& e) { e.StatedSize = e.Data.size() + 10; }),
          "Запись короче заявленного"},
-        {"an encrypted entry", Lying("a.spr", Spr(1), false, [](ZipEntrySpec& e) { e.Encrypted = true; }),
+        {"an encrypted entry",
+         Lying("a.spr", Spr(1), false, [](ZipEntrySpec& e) { e.Encrypted = true; }),
          "Запись зашифрована"},
         {"another method", Lying("a.spr", Spr(1), false, [](ZipEntrySpec& e) { e.Method = 12; }),
          "Метод сжатия 12 не поддерживается"},
@@ -311,7 +317,8 @@ TEST(ZipEntryData, InflationStopsOneBytePastTheStatedSize) {
     entry.Size = 33043;
     ZipEntryData data(entry, EntryLimitOf(PictureFormat::Spr));
     for (std::size_t at = 0; at < bomb.size(); at += 4096) {
-        if (!data.Feed(std::span(bomb).subspan(at, std::min<std::size_t>(4096, bomb.size() - at)))) {
+        if (!data.Feed(
+                std::span(bomb).subspan(at, std::min<std::size_t>(4096, bomb.size() - at)))) {
             break;
         }
     }
@@ -323,7 +330,9 @@ TEST(ZipEntryData, InflationStopsOneBytePastTheStatedSize) {
 // from the archive, not the file.
 TEST_F(Archives, AnArchiveAfterAProgramIsReadFromItsOwnStart) {
     const std::vector<std::uint8_t> prefix(1000, 0x4D);
-    const std::string path = Write("sfx.zip", MakeZip({Entry("a.spr", Spr(4))}, Options([&prefix](auto& o) { o.Prefix = prefix; })));
+    const std::string path =
+        Write("sfx.zip", MakeZip({Entry("a.spr", Spr(4))},
+                                 Options([&prefix](auto& o) { o.Prefix = prefix; })));
     PictureState state;
     EXPECT_EQ(LoadListedPicture(path + "/a.spr", state), LoadOutcome::Loaded);
     EXPECT_EQ(state.BorderColour, 4);

@@ -259,7 +259,8 @@ TEST(TileDecoder, DeliversEveryTileAndANewRequestReplacesTheWaitingOnes) {
             jobs.push_back({i, i % 2 == 0 ? pictures.Good : pictures.Short, nullptr, nullptr});
         }
         decoder.Request(1, jobs, 64);
-        decoder.Request(2, {{7, pictures.Good, nullptr, nullptr}, {8, pictures.Short, nullptr, nullptr}}, 128);
+        decoder.Request(
+            2, {{7, pictures.Good, nullptr, nullptr}, {8, pictures.Short, nullptr, nullptr}}, 128);
         std::unique_lock<std::mutex> guard(lock);
         replaced = true;
         changed.notify_all();

@@ -67,8 +67,7 @@ std::vector<std::uint8_t> MakeZip(const std::vector<ZipEntrySpec>& entries,
     std::vector<std::uint8_t> directory;
     for (const ZipEntrySpec& entry : entries) {
         const std::uint64_t offset = out.size() - options.Prefix.size();
-        const std::vector<std::uint8_t> stored =
-            entry.Deflate ? Deflated(entry.Data) : entry.Data;
+        const std::vector<std::uint8_t> stored = entry.Deflate ? Deflated(entry.Data) : entry.Data;
         const std::uint16_t method = entry.Method.value_or(entry.Deflate ? 8 : 0);
         const std::uint32_t crc = entry.StatedCrc.value_or(static_cast<std::uint32_t>(
             crc32(0L, entry.Data.data(), static_cast<uInt>(entry.Data.size()))));

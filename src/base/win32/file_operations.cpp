@@ -146,9 +146,9 @@ FileError WriteNewFile(const std::string& path, std::string_view bytes, const Ch
         temporary = SystemPath(DirectoryPart(path) + ".kadromir-" +
                                std::to_string(GetTickCount64() + attempt) + "-" +
                                std::to_string(GetCurrentProcessId()));
-        file.Fd = reinterpret_cast<FileHandle>(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0,
-                                                           nullptr, CREATE_NEW,
-                                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        file.Fd =
+            reinterpret_cast<FileHandle>(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (Native(file.Fd) != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             break;
         }

@@ -92,7 +92,8 @@ std::optional<RandomAccessFile> RandomAccessFile::Open(const std::string& path,
         return std::nullopt;
     }
     LARGE_INTEGER size{};
-    if (GetFileType(Native(file->Fd)) != FILE_TYPE_DISK || !GetFileSizeEx(Native(file->Fd), &size)) {
+    if (GetFileType(Native(file->Fd)) != FILE_TYPE_DISK ||
+        !GetFileSizeEx(Native(file->Fd), &size)) {
         why = ReadFailure::NotRegular;
         return std::nullopt;
     }
