@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks; each target is printed next to its floor or target,
 # measured in the same run: the libraries (Google Benchmark), the converter (a
-# thumbnail next to gdk-pixbuf-thumbnailer, 10,000 pictures next to a floor), then under Xvfb, read
+# thumbnail next to gdk-pixbuf-thumbnailer, 10,000 pictures next to a floor, 300
+# PNGs into each format), then under Xvfb, read
 # back from the X server, start-up next to a plain Qt window with the same chrome, and
 # a directory of 100,000 pictures (start-up, key to picture with refresh, memory), and
 # the folder overview of 10,000 (Enter to tiles, a held key, memory, decoding; in full
 # screen at 1920 x 1080 and 3840 x 2160, Enter and End to the screen whole next to a
-# floor of decoding and one put, and memory), full screen
-# at 1920 x 1080 and 3840 x 2160 (a step next to a bare shared-memory put, the overview,
-# memory); then the
+# floor of decoding and one put, and memory), 10,000 pictures in a zip archive next to
+# the same in a folder (start, a step, the overview, the converter), full screen
+# at 1920 x 1080 and 3840 x 2160 (a step next to a bare shared-memory put and a plain Qt
+# window's, the overview, memory); then the
 # Windows form under wine: start-up and key to picture next to a bare Win32 program,
 # memory and size, and a thumbnail through Explorer's handler next to the Windows
 # converter.
@@ -34,6 +36,8 @@ bench/desktop/big_directory.sh build/src/app/kadromir build/bench/kadromir_minim
     "${tools[@]}" build/bench/kadromir_first_paint_probe build/bench/kadromir_key_latency_probe
 bench/desktop/overview.sh build/src/app/kadromir "${tools[@]}" build/bench/kadromir_overview_probe \
     build/bench/kadromir_overview_decode
+bench/desktop/archive.sh build/src/app/kadromir "${tools[@]}" build/bench/kadromir_first_paint_probe \
+    build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_probe
 probes=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_probe)
 screens=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_screen_probe
          build/bench/kadromir_overview_probe)

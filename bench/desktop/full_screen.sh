@@ -9,6 +9,9 @@
 #   how many steps showed a frame of neither picture on the way;
 # - the overview's first screen in full screen (Enter to the tiles whole);
 # - at 3840 x 2160, the peak memory in full screen next to the window's.
+# On Linux, where kadromir_qt_full_screen sits beside the bare program, a plain Qt window
+# showing the same precomputed screens is timed too: what the toolkit's own path costs.
+# SIZES (e.g. SIZES=1920x1080) takes fewer screen sizes.
 # Usage: full_screen.sh linux|windows VIEWER BARE_FULL_SCREEN|BARE_VIEWER CONVERTER SAMPLES KEY_LATENCY
 #        OVERVIEW_PROBE [STEPS]
 set -euo pipefail
@@ -71,7 +74,8 @@ else
     cp "$viewer" "$place/kadromir"
     image=BGRA ending=bgra
 fi
-for size in 1920x1080 3840x2160; do
+qt_bare="$(dirname "$bare")/kadromir_qt_full_screen"
+for size in ${SIZES:-1920x1080 3840x2160}; do
     width="${size%x*}" height="${size#*x}"
     multiple=$((height / 256))
     side=$((multiple * 256))
@@ -99,6 +103,11 @@ for size in 1920x1080 3840x2160; do
             bare_command=("$bare" "$place/${a%.*}.bgra" "$place/${b%.*}.bgra")
         fi
         rm -f "$place/Кадромир.кфг"
+        if [ "$form" = linux ] && [ -x "$qt_bare" ]; then
+            read -r q50 q99 _ <<<"$("$key_latency" --strip "$strip" "$steps" "$first" "$second" \
+                "$qt_bare" "$place/${a%.*}.bgra" "$place/${b%.*}.bgra")"
+            echo "$form, $size, $a and $b: a plain Qt window's step p50 $q50 ms, p99 $q99 ms"
+        fi
         read -r fp50 fp99 flongest _ <<<"$("$key_latency" --strip "$strip" "$steps" "$first" "$second" \
             "${bare_command[@]}")"
         result="$("$key_latency" --enter "$F11" --strip "$strip" "$steps" "$first" "$second" \
