@@ -42,7 +42,7 @@ probes=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_pro
 screens=(build/bench/kadromir_key_latency_probe build/bench/kadromir_overview_screen_probe
          build/bench/kadromir_overview_probe)
 bench/desktop/overview_screens.sh linux build/src/app/kadromir build/bench/kadromir_bare_full_screen \
-    "${tools[@]}" "${screens[@]}" build/bench/kadromir_overview_decode
+    "${tools[@]}" build/bench/kadromir_distinct_pictures "${screens[@]}" build/bench/kadromir_overview_decode
 bench/desktop/full_screen.sh linux build/src/app/kadromir build/bench/kadromir_bare_full_screen \
     "${tools[@]}" "${probes[@]}"
 ./scripts/windows.sh build-windows --no-tests >/dev/null
@@ -51,7 +51,8 @@ bench/windows/desktop.sh build-windows/src/app/kadromir.exe build-windows/bench/
 bench/desktop/full_screen.sh windows build-windows/src/app/kadromir.exe \
     build-windows/bench/windows/bare_viewer.exe "${tools[@]}" "${probes[@]}"
 bench/desktop/overview_screens.sh windows build-windows/src/app/kadromir.exe \
-    build-windows/bench/windows/bare_viewer.exe "${tools[@]}" "${screens[@]}" \
+    build-windows/bench/windows/bare_viewer.exe "${tools[@]}" build/bench/kadromir_distinct_pictures \
+    "${screens[@]}" \
     build-windows/bench/windows/overview_decode.exe
 bench/windows/shell_thumbnail.sh build-windows/src/adapters/windows_shell/kadromir-shell.dll \
     build-windows/tests/windows/shell_host.exe build-windows/tools/convert/kadromir-convert.exe \

@@ -4,9 +4,9 @@
 // is whole (what shows changed, the overview's ground shows and no empty frame of a tile
 // still waiting shows in any column), then End until the last screen is whole. The columns are read
 // as one-pixel strips through the left side of each column's pictures, all asked for at once.
-// Prints, in milliseconds, Enter to the first screen whole, End to the first change
-// shown and End to the last screen whole; then the peak memory in kB before Enter and
-// at the end.
+// Prints, in milliseconds, Enter to the first screen whole, Enter to its first change
+// shown, End to the first change shown and End to the last screen whole; then the peak
+// memory in kB before Enter and at the end.
 // Usage: overview_screen_probe SIDE RRGGBB_PICTURE COMMAND [ARGUMENT...]
 //   SIDE: the tiles' side in pixels (the scale the viewer's settings name)
 //        overview_screen_probe --settle KEYS COMMAND [ARGUMENT...]   (see Settle)
@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
         return -1;
     };
 
-    const double enterMs = pressUntilWhole(enter, nullptr);
+    double enterFirstMs = -1;
+    const double enterMs = pressUntilWhole(enter, &enterFirstMs);
     if (enterMs < 0) {
         return fail("the overview never showed whole");
     }
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
         return fail("the last screen never showed whole");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::printf("%.1f %.1f %.1f %ld %ld\n", enterMs, endFirstMs, endMs, ownKb,
+    std::printf("%.1f %.1f %.1f %.1f %ld %ld\n", enterMs, enterFirstMs, endFirstMs, endMs, ownKb,
                 PeakKilobytes(child));
     Stop(child);
     xcb_disconnect(x);

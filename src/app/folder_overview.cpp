@@ -75,12 +75,14 @@ void FolderOverview::KeepDeviceSide() {
 }
 
 void FolderOverview::NewGeneration() {
+    ShownValid = false;
     ++Generation;
     Underway.clear();
     ArrivedFirst = ArrivedEnd = 0;
 }
 
 void FolderOverview::Relayout() {
+    ShownValid = false;
     Grid = OverviewLayout(CurrentScale, Area.Bounds().Width, Area.Bounds().Height);
     KeepDeviceSide();
     // A screen and what lies around it stay kept whatever the display's size: tiles in
@@ -143,6 +145,7 @@ void FolderOverview::Show(const DirectoryEntries& list, const std::string& direc
 
 void FolderOverview::Hide() {
     IsShown = false;
+    ShownValid = false;
     Holding = false;
     FrameTimer->Stop();
     if (Decoder) {
@@ -230,11 +233,54 @@ void FolderOverview::ShowScreen() {
 
 void FolderOverview::PaintHeldScreen() {
     Holding = false;
+    const int arrivedFirst = ArrivedFirst, arrivedEnd = ArrivedEnd;
     ArrivedFirst = ArrivedEnd = 0;
     if (MissingInView <= 0) {
         FrameTimer->Stop();
     }
-    Area.Repaint();
+    if (!PaintChangedPart(arrivedFirst, arrivedEnd)) {
+        Area.Repaint();
+    }
+}
+
+ui::Rect FolderOverview::FramedCell(int index) const {
+    const ui::Rect cell = RectOf(Grid.Cell(index, Scroll));
+    return {cell.Left - SelectionWidth, cell.Top - SelectionWidth, cell.Width + 2 * SelectionWidth,
+            cell.Height + 2 * SelectionWidth};
+}
+
+// A step moves the pixels already shown (a held key at 4K would otherwise paint and send
+// the whole screen each time) and paints what changed: the selection's old and new
+// cells, the tiles that came meanwhile, and with them the strip the move uncovered.
+// False where the screen is to be painted whole.
+bool FolderOverview::PaintChangedPart(int arrivedFirst, int arrivedEnd) {
+    const ui::Rect area = Area.Bounds();
+    const int shift = ShownScroll - Scroll;
+    if (!ShownValid || Count() == 0 || std::abs(shift) >= area.Height ||
+        (shift != 0 && !Area.ScrollPixels(shift))) {
+        return false;
+    }
+    int top = area.Height, bottom = 0;
+    const auto add = [&top, &bottom](const ui::Rect& box) {
+        top = std::min(top, box.Top);
+        bottom = std::max(bottom, box.Top + box.Height);
+    };
+    if (ShownSelection >= 0 && ShownSelection < Count()) {
+        add(FramedCell(ShownSelection));
+    }
+    add(FramedCell(Selection));
+    if (arrivedFirst < arrivedEnd) {
+        add(FramedCell(arrivedFirst));
+        add(FramedCell(arrivedEnd - 1));
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, area.Height);
+    ShownScroll = Scroll;
+    ShownSelection = Selection;
+    if (top < bottom) {
+        Area.RepaintPart({0, top, area.Width, bottom - top});
+    }
+    return true;
 }
 
 void FolderOverview::FrameTick() {
@@ -532,6 +578,16 @@ void FolderOverview::Delivered(std::uint64_t generation, int index,
 void FolderOverview::Paint(ui::Canvas& canvas) {
     const ui::Rect area = Area.Bounds();
     const ui::Rect part = canvas.PaintedPart();
+    // A whole paint is what a later step's move starts from; a part painted for another
+    // scroll or selection leaves the screen mixed.
+    if (part.Left <= 0 && part.Top <= 0 && part.Left + part.Width >= area.Width &&
+        part.Top + part.Height >= area.Height) {
+        ShownValid = IsShown;
+        ShownScroll = Scroll;
+        ShownSelection = Selection;
+    } else if (Scroll != ShownScroll || Selection != ShownSelection) {
+        ShownValid = false;
+    }
     const int tileHeight = Grid.Side() + 2 * OverviewLayout::Border;
     const int columns = Grid.Columns();
     const int end = Grid.EndVisible(Scroll, Count());

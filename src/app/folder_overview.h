@@ -147,6 +147,8 @@ class FolderOverview {
     // wait is over.
     void ShowScreen();
     void PaintHeldScreen();
+    bool PaintChangedPart(int arrivedFirst, int arrivedEnd);
+    ui::Rect FramedCell(int index) const;
     void FrameTick();
     // Asks the decoder for the tiles in view, then those around them, that are not kept;
     // with `renewInView`, those in view again too (a file may have changed under its
@@ -198,6 +200,12 @@ class FolderOverview {
     // timer ends the wait, then shows the tiles as they come, a frame at a time.
     bool Holding = false;
     int MissingInView = 0;
+    // What the screen shows, so that a step can move its pixels and paint only what
+    // changed: while valid, every pixel shows the tiles at ShownScroll with the
+    // selection's frame around ShownSelection.
+    bool ShownValid = false;
+    int ShownScroll = 0;
+    int ShownSelection = -1;
     std::unique_ptr<ui::Timer> FrameTimer;
     // Declared before the decoder: the workers are joined before these go.
     ui::WindowThreadMailbox Mailbox;

@@ -70,6 +70,12 @@ class PaintBox {
     void RepaintPixels(const Rect& part);
     // Paints the part given in logical pixels at once; the rest keeps what it shows.
     void RepaintPart(const Rect& part);
+    // Moves what the box shows `dy` logical pixels down (up when negative) by copying
+    // its pixels, as a list scrolls; the strip no pixels came to is painted with the
+    // next RepaintPart, in the same paint (or soon after, without one). False, with
+    // nothing moved, where the move could not be exact to the pixel (a display scale
+    // that is not a whole number, a box not shown): the caller then repaints it all.
+    bool ScrollPixels(int dy);
     // The pop-up menu shown where the user asks for a context menu on the box.
     void SetContextMenu(Menu& menu);
     // Shows that menu as the keyboard opens it: its top-left corner at a point of the

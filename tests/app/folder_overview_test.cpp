@@ -159,19 +159,10 @@ class FolderOverviewTest : public QObject {
         const auto device = [ratio](int logical) {
             return static_cast<int>(std::lround(logical * ratio));
         };
-        QImage shown;
-        if (onScreen) {
-            QPaintDevice* kept = Window().backingStore()->paintDevice();
-            if (kept->devType() != QInternal::Image) {
-                return -1;
-            }
-            const QPoint offset = Area().mapTo(&Window(), QPoint(0, 0));
-            shown = static_cast<QImage*>(kept)
-                        ->copy(device(offset.x()), device(offset.y()), device(Area().width()),
-                               device(Area().height()))
-                        .convertToFormat(QImage::Format_RGB32);
-        } else {
-            shown = Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            onScreen ? OnScreen() : Area().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.isNull()) {
+            return -1;
         }
         const OverviewLayout& layout = Viewer->Overview().Layout();
         const int side = device(layout.Side());
@@ -184,6 +175,22 @@ class FolderOverviewTest : public QObject {
             }
         }
         return wrong;
+    }
+    // The area's pixels the window keeps for the screen: what its paints left there.
+    QImage OnScreen() {
+        QPaintDevice* kept = Window().backingStore()->paintDevice();
+        if (kept->devType() != QInternal::Image) {
+            return {};
+        }
+        const double ratio = Viewer->Ui().DrawingArea->PixelRatio();
+        const auto device = [ratio](int logical) {
+            return static_cast<int>(std::lround(logical * ratio));
+        };
+        const QPoint offset = Area().mapTo(&Window(), QPoint(0, 0));
+        return static_cast<QImage*>(kept)
+            ->copy(device(offset.x()), device(offset.y()), device(Area().width()),
+                   device(Area().height()))
+            .convertToFormat(QImage::Format_RGB32);
     }
     void WriteNumbered(int count) {
         for (int i = 0; i < count; ++i) {
@@ -394,6 +401,80 @@ class FolderOverviewTest : public QObject {
             return wrong;
         };
         QTRY_COMPARE(wrongOnScreen(), 0);
+    }
+
+    // A step that scrolls moves the pixels on screen and paints only the uncovered row
+    // and the selection's cells: what shows after every kind of step is what a paint of
+    // the whole area shows, and the scrolling steps did paint less than the whole.
+    void StepsThatMoveThePixelsShowWhatAWholePaintShows() {
+        WriteNumbered(40); // ten rows of four, two in view
+        Open("p00.spr");
+        QTRY_COMPARE(Title(), QString("Кадромир : 1/40  p00.spr"));
+        Key(Qt::Key_Return);
+        struct PaintHeights : QObject {
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    Heights.push_back(static_cast<QPaintEvent*>(event)->rect().height());
+                }
+                return false;
+            }
+            std::vector<int> Heights;
+        } paints;
+        Area().installEventFilter(&paints);
+        const auto inViewKept = [this] {
+            const OverviewLayout& layout = Viewer->Overview().Layout();
+            const int scroll = Viewer->Overview().ScrollPosition();
+            const int end = layout.EndVisible(scroll, 40);
+            for (int i = layout.FirstVisible(scroll); i < end; ++i) {
+                if (!Viewer->Overview().KeptTile(static_cast<std::size_t>(i))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const struct {
+            Qt::Key Key;
+            int Times;
+        } steps[] = {{Qt::Key_Down, 4}, {Qt::Key_Right, 3}, {Qt::Key_Down, 3},
+                     {Qt::Key_Up, 5},   {Qt::Key_Left, 2},  {Qt::Key_PageDown, 1},
+                     {Qt::Key_Up, 1},   {Qt::Key_End, 1},   {Qt::Key_Home, 1}};
+        int partialScrolls = 0;
+        const auto sameAsWholePaint = [this](const QString& after) {
+            const QImage shown = OnScreen();
+            QVERIFY(!shown.isNull());
+            Area().repaint();
+            QVERIFY2(shown == OnScreen(),
+                     qPrintable(after + QString(", the selection at %1, scrolled %2")
+                                            .arg(*Viewer->Overview().Selected())
+                                            .arg(Viewer->Overview().ScrollPosition())));
+        };
+        for (const auto& step : steps) {
+            for (int n = 0; n < step.Times; ++n) {
+                paints.Heights.clear();
+                const int scrolled = Viewer->Overview().ScrollPosition();
+                Key(step.Key);
+                QTRY_VERIFY(inViewKept());
+                QTRY_VERIFY(!paints.Heights.empty());
+                QCoreApplication::processEvents();
+                if (Viewer->Overview().ScrollPosition() != scrolled) {
+                    partialScrolls += paints.Heights.back() < Area().height();
+                }
+                sameAsWholePaint(QString("after key %1, time %2").arg(step.Key).arg(n + 1));
+            }
+        }
+        QVERIFY(partialScrolls > 0);
+        // A new list (a picture gone from the folder) moves every tile after it: the next
+        // step paints them all anew.
+        Key(Qt::Key_Down);
+        QTRY_VERIFY(inViewKept());
+        std::filesystem::remove(Dir->Path() + "p02.spr");
+        Viewer->RefreshTick();
+        QTRY_COMPARE(Title(), QString("Кадромир : 4/39  p04.spr"));
+        Key(Qt::Key_Right);
+        QTRY_VERIFY(inViewKept());
+        QCoreApplication::processEvents();
+        sameAsWholePaint("after a picture went");
+        Area().removeEventFilter(&paints);
     }
 
     // A tile is decoded once: the moves while the tiles are being decoded ask again

@@ -401,6 +401,21 @@ void PaintBox::RepaintPart(const Rect& part) {
     }
 }
 
+bool PaintBox::ScrollPixels(int dy) {
+    QWidget* const widget = Impl->Widget;
+    if (widget == nullptr || !widget->isVisible()) {
+        return false;
+    }
+    const qreal ratio = widget->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) {
+        return false;
+    }
+    // Qt copies the pixels within its backing store and joins the uncovered strip to the
+    // next paint.
+    widget->scroll(0, dy);
+    return true;
+}
+
 void PaintBox::SetContextMenu(Menu& menu) {
     Impl->ContextMenu = &menu;
     AttachContextMenu(*Impl->Widget, menu);

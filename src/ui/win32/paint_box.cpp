@@ -383,6 +383,17 @@ void PaintBox::RepaintPart(const Rect& part) {
     RepaintPixels(device);
 }
 
+bool PaintBox::ScrollPixels(int dy) {
+    const int dpi = Impl->Dpi();
+    if (!IsWindowVisible(Impl->Window) || dpi % USER_DEFAULT_SCREEN_DPI != 0) {
+        return false;
+    }
+    // The uncovered strip is left invalid: the next paint draws it with the part asked for.
+    ScrollWindowEx(Impl->Window, 0, dy * (dpi / USER_DEFAULT_SCREEN_DPI), nullptr, nullptr, nullptr,
+                   nullptr, SW_INVALIDATE);
+    return true;
+}
+
 void PaintBox::SetContextMenu(Menu& menu) {
     Impl->ContextMenu = &menu;
     AttachContextMenu(*Impl->Owner, Impl->Window, menu);
