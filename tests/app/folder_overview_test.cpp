@@ -462,7 +462,10 @@ class FolderOverviewTest : public QObject {
                 sameAsWholePaint(QString("after key %1, time %2").arg(step.Key).arg(n + 1));
             }
         }
-        QVERIFY(partialScrolls > 0);
+        // On a display scaled by a fraction a row's move is no whole number of pixels: the
+        // screen is painted whole.
+        const double ratio = Viewer->Ui().DrawingArea->PixelRatio();
+        QCOMPARE(partialScrolls > 0, ratio == std::floor(ratio));
         // A new list (a picture gone from the folder) moves every tile after it: the next
         // step paints them all anew.
         Key(Qt::Key_Down);
