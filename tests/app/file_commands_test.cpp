@@ -153,10 +153,12 @@ class FileCommandsTest : public QObject {
         QCOMPARE(Read(Folder->Path() + "b.rmb"), rmb);
         QVERIFY(std::filesystem::is_empty(test_support::NativePath(TrashFiles())));
         QCOMPARE(MenuText(RedoItem), QString("Повторить: удаление b.rmb\tCtrl+Y"));
+        QCOMPARE(Status(), QString("Отменено: удаление b.rmb."));
 
         // Both keys of the redo.
         Key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Caption(), QString("Кадромир : 2/2  c.scr"));
+        QCOMPARE(Status(), QString("Повторено: удаление b.rmb."));
         QCOMPARE(MenuText(UndoItem), QString("Отменить: удаление b.rmb\tCtrl+Z"));
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Caption(), QString("Кадромир : 1/1  a.spr"));

@@ -211,15 +211,30 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     # Once the save dialog has let the window go, the keyboard's focus too: a key before
     # that goes to the dialog, or to its control as it goes, and is lost.
     takes_keys() { probe_says 'active 1' && probe_says 'focus 1'; }
-    wait_until 20 takes_keys
-    on_windows "$probe" --alt в "$(xdotool getwindowname "$window")"
-    check "Alt+В: the menu \"Вид\" drops down" wait_until 15 probe_says "popup .*"
+    # The probe is a wine program: on a busy machine it may start too late to find the
+    # window and then hands it nothing, as its exit code says; it is asked again then
+    # (a letter handed twice would go to the menu it opened).
+    alt_letter() { # LETTER TITLE
+        on_windows "$probe" --alt "$1" "$2" >/dev/null 2>&1
+    }
+    # Alt and the letter until a menu shows: on a busy machine the save dialog's
+    # activations can reach the window after the letter and close the menu it dropped
+    # at once (then none shows, and the letter is handed once more).
+    menu_drops() { # LETTER TITLE
+        for _ in 1 2 3; do
+            wait_until 15 alt_letter "$1" "$2"
+            wait_until 10 probe_says "popup .*" && return 0
+        done
+        return 1
+    }
+    wait_until 30 takes_keys
+    check "Alt+В: the menu \"Вид\" drops down" menu_drops в "$(xdotool getwindowname "$window")"
     xdotool key Escape Escape
     wait_until 5 no_popup
     # Alt and О: the About box, its button with a letter of its own; Enter closes it.
     main_title="$(xdotool getwindowname "$window")"
-    wait_until 20 takes_keys
-    on_windows "$probe" --alt о "$main_title"
+    wait_until 30 takes_keys
+    wait_until 15 alt_letter о "$main_title"
     about_letter() { on_windows "$probe" --message "$main_title" 2>/dev/null | grep -q '^caption [0-9]* [OО]$'; }
     check "Alt+О: the About box, its button's first letter marked" wait_until 15 about_letter
     xdotool key Return
@@ -396,7 +411,7 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
         sleep 0.2
     done
     # Alt and С ticks the first box; then Enter presses Применить.
-    on_windows "$probe" --alt с Настройки
+    wait_until 15 alt_letter с Настройки
     import -window root "$out/dialog-$windows_locale.png"
     xdotool key Return
     config="$app/Кадромир.кфг"
