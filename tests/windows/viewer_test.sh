@@ -217,18 +217,9 @@ for windows_locale in en_US.UTF-8 ru_RU.UTF-8; do
     alt_letter() { # LETTER TITLE
         on_windows "$probe" --alt "$1" "$2" >/dev/null 2>&1
     }
-    # Alt and the letter until a menu shows: on a busy machine the save dialog's
-    # activations can reach the window after the letter and close the menu it dropped
-    # at once (then none shows, and the letter is handed once more).
-    menu_drops() { # LETTER TITLE
-        for _ in 1 2 3; do
-            wait_until 15 alt_letter "$1" "$2"
-            wait_until 10 probe_says "popup .*" && return 0
-        done
-        return 1
-    }
     wait_until 30 takes_keys
-    check "Alt+В: the menu \"Вид\" drops down" menu_drops в "$(xdotool getwindowname "$window")"
+    wait_until 15 alt_letter в "$(xdotool getwindowname "$window")"
+    check "Alt+В: the menu \"Вид\" drops down" wait_until 20 probe_says "popup .*"
     xdotool key Escape Escape
     wait_until 5 no_popup
     # Alt and О: the About box, its button with a letter of its own; Enter closes it.
