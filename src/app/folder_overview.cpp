@@ -617,9 +617,8 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
     for (int i = Grid.FirstVisible(Scroll); i < end; ++i) {
         const ui::Rect cell = RectOf(Grid.Cell(i, Scroll));
         // The selection's frame lies around the cell.
-        if (!ui::Overlap(part,
-                         {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
-                          cell.Width + 2 * SelectionWidth, cell.Height + 2 * SelectionWidth})) {
+        const ui::Rect framed = FramedCell(i);
+        if (!ui::Overlap(part, framed)) {
             continue;
         }
         const std::string name = NameOf(static_cast<std::size_t>(i));
@@ -630,10 +629,7 @@ void FolderOverview::Paint(ui::Canvas& canvas) {
         const bool selected = i == Selection;
         const bool marked = Marked.IsMarked(i);
         if (selected) {
-            DrawFrame(canvas,
-                      {cell.Left - SelectionWidth, cell.Top - SelectionWidth,
-                       cell.Width + 2 * SelectionWidth, cell.Height + 2 * SelectionWidth},
-                      SelectionWidth, OverviewColour::Selection);
+            DrawFrame(canvas, framed, SelectionWidth, OverviewColour::Selection);
             canvas.FillRect(nameBox, OverviewColour::Selection);
         }
         const auto kept = Kept.Find(name);
